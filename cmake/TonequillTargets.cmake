@@ -1,0 +1,40 @@
+# Helpers for the project's own targets.
+
+set(TONEQUILL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wconversion -Wno-sign-conversion -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wdouble-promotion -Werror=return-type)
+
+if(TONEQUILL_SANITIZE)
+    add_compile_options(-fsanitize=${TONEQUILL_SANITIZE} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${TONEQUILL_SANITIZE})
+endif()
+
+function(tonequill_warnings target)
+    target_compile_options(${target} PRIVATE ${TONEQUILL_WARNINGS})
+endfunction()
+
+# One static library per source folder: src/<folder> becomes tonequill_<folder>,
+# built from every .cpp in the folder and its sub-folders.
+function(tonequill_library folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(tonequill_${folder} STATIC ${sources})
+    target_include_directories(tonequill_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})
+    tonequill_warnings(tonequill_${folder})
+endfunction()
+
+# One GoogleTest executable per test folder: tests/<folder> becomes
+# tonequill_<folder>_tests, discovered by CTest.
+function(tonequill_tests folder)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PROPERTIES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    add_executable(tonequill_${folder}_tests ${sources})
+    target_link_libraries(tonequill_${folder}_tests PRIVATE ${ARG_DEPENDS}
+        tonequill_testsupport GTest::gtest GTest::gmock)
+    tonequill_warnings(tonequill_${folder}_tests)
+    gtest_discover_tests(tonequill_${folder}_tests
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ${ARG_PROPERTIES})
+endfunction()
