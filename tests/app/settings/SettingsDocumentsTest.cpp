@@ -1,34 +1,11 @@
 #include <gtest/gtest.h>
 #include "app/settings/ProgramValues.h"
 #include "app/settings/SettingsDocuments.h"
+#include "TemporaryDataFolders.h"
 
 using namespace tonequill;
 
-namespace
-{
-    // Points both data folders at a fresh temporary folder for one test.
-    class SettingsFolders : public ::testing::Test
-    {
-    protected:
-        juce::File root = juce::File::createTempFile ("tonequill-settings");
-
-        void SetUp() override
-        {
-            ASSERT_TRUE (root.createDirectory());
-            setenv ("TONEQUILL_SYSTEM_DATA", root.getChildFile ("system").getFullPathName().toRawUTF8(), 1);
-            setenv ("TONEQUILL_USER_DATA", root.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
-            initialiseProgramFolders();
-        }
-
-        void TearDown() override
-        {
-            releaseSettingsDocuments();
-            unsetenv ("TONEQUILL_SYSTEM_DATA");
-            unsetenv ("TONEQUILL_USER_DATA");
-            root.deleteRecursively();
-        }
-    };
-}
+using SettingsFolders = test::TemporaryDataFolders;
 
 TEST_F (SettingsFolders, FoldersFollowTheEnvironment)
 {
