@@ -26,10 +26,24 @@ function(tonequill_library folder)
 endfunction()
 
 # One GoogleTest executable per test folder: tests/<folder> becomes
-# tonequill_<folder>_tests, discovered by CTest.
+# tonequill_<folder>_tests, discovered by CTest. Tests in a sub-folder
+# "device" go into tonequill_<folder>_device_tests instead, which run with the
+# dummy JACK server up (the "jack" fixture).
 function(tonequill_tests folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PROPERTIES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE device_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/device/*.cpp")
+    if(device_sources)
+        list(REMOVE_ITEM sources ${device_sources})
+        add_executable(tonequill_${folder}_device_tests ${device_sources})
+        target_link_libraries(tonequill_${folder}_device_tests PRIVATE ${ARG_DEPENDS}
+            tonequill_testsupport GTest::gtest GTest::gmock)
+        tonequill_warnings(tonequill_${folder}_device_tests)
+        gtest_discover_tests(tonequill_${folder}_device_tests
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES FIXTURES_REQUIRED jack RESOURCE_LOCK audio_device
+                ENVIRONMENT "JACK_DEFAULT_SERVER=${TONEQUILL_JACK_SERVER}" ${ARG_PROPERTIES})
+    endif()
     add_executable(tonequill_${folder}_tests ${sources})
     target_link_libraries(tonequill_${folder}_tests PRIVATE ${ARG_DEPENDS}
         tonequill_testsupport GTest::gtest GTest::gmock)
