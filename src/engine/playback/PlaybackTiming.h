@@ -1,0 +1,49 @@
+#pragma once
+
+// The arithmetic of example playback: the tempo taken from a MIDI file made
+// safe, loop lengths rounded up to whole bars, and time stamps turned into
+// sample positions. Pure functions, called on any thread.
+
+#include <array>
+
+namespace tonequill
+{
+
+/** Beats per minute of a sequence whose file names no tempo. */
+constexpr double kDefaultTempo = 120.0;
+
+/** Tempos outside this range come from broken files; they are clamped into it,
+    so that loop lengths and beat lengths stay a sensible number of samples. */
+constexpr double kMinTempo = 20.0;
+constexpr double kMaxTempo = 400.0;
+
+/** The lengths in beats a sequence loops after, shortest first: a sequence
+    lasting up to one of them loops after it; a longer one after its own length. */
+constexpr std::array<double, 5> kLoopLengthsInBeats { 4.0, 8.0, 16.0, 24.0, 32.0 };
+
+/** Sample positions and lengths stay within this bound (about 6.7 hours at
+    44.1 kHz), far from the limits of an int whatever a file's time stamps say. */
+constexpr int kMaxSamplePosition = 1 << 30;
+
+/** The tempo clamped to kMinTempo..kMaxTempo; kDefaultTempo when it is not a number. */
+double clampTempo (double beatsPerMinute);
+
+/** Beats rounded up to the next loop length of kLoopLengthsInBeats; beats beyond
+    the longest are kept as they are. */
+double roundUpToLoopLength (double beats);
+
+struct LoopTiming
+{
+    int loopLength;      // samples
+    int samplesPerBeat;
+};
+
+/** The loop of a sequence whose last event lies at lastEventSeconds: its length
+    in beats rounded up to whole bars, in samples at the tempo (clamped) and the
+    sample rate; both results are at least 1. */
+LoopTiming computeLoopTiming (double lastEventSeconds, double beatsPerMinute, double sampleRate);
+
+/** The integer part of a sample position, kept within +-kMaxSamplePosition. */
+int toSamplePosition (double samples);
+
+} // namespace tonequill
