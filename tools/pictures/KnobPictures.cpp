@@ -48,7 +48,7 @@ namespace
     // drawn one pixel up and left of the knob; the others at its origin.
     const KnobGeometry kLarge  { { 24.5f, 24.0f }, 16.8f, 19.4f, 21.8f, 1.0f, { -1.0f, -1.0f } };
     const KnobGeometry kMedium { { 20.0f, 19.8f }, 13.6f, 15.7f, 17.4f, 0.85f, { 0.0f, 0.0f } };
-    const KnobGeometry kSmall  { { 19.0f, 17.9f }, 12.4f, 14.2f, 15.3f, 0.8f, { 0.0f, 0.0f } };
+    const KnobGeometry kSmall  { { 19.0f, 17.9f }, 11.7f, 13.4f, 15.2f, 0.75f, { 0.0f, 0.0f } };
 
     juce::Path circle (juce::Point<float> centre, float radius)
     {
@@ -117,7 +117,7 @@ namespace
         const auto angle = kStartAngle + kSweep * frame.index / (kPointerFrames - 1);
         const auto c = kLarge.centre;
         const auto inner = pointAt (c, angle, 6.5f);
-        const auto outer = pointAt (c, angle, 15.2f);
+        const auto outer = pointAt (c, angle, 14.6f);
 
         juce::Path mark;
         mark.startNewSubPath (inner);
@@ -126,8 +126,10 @@ namespace
         juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
             .createStrokedPath (stroked, mark);
 
-        g.setColour (kShadow.withAlpha (0.5f));
-        g.fillPath (stroked, juce::AffineTransform::translation (0.0f, 0.8f));
+        g.setColour (kShadow.withAlpha (0.45f));
+        g.strokePath (stroked, juce::PathStrokeType (1.0f));
+        g.setColour (kShadow.withAlpha (0.35f));
+        g.fillPath (stroked, juce::AffineTransform::translation (0.0f, 1.0f));
         g.setColour (kPointer);
         g.fillPath (stroked);
     }

@@ -9,6 +9,10 @@ PictureList getKnobPictures();
 PictureList getSliderPictures();
 PictureList getScrollbarPictures();
 PictureList getTickBoxPictures();
+PictureList getButtonPictures();
+PictureList getComboPictures();
+PictureList getFieldPictures();
+PictureList getAlertPictures();
 
 PictureList getAllPictures()
 {
@@ -17,7 +21,11 @@ PictureList getAllPictures()
     for (auto* family : { getKnobPictures,
                           getSliderPictures,
                           getScrollbarPictures,
-                          getTickBoxPictures })
+                          getTickBoxPictures,
+                          getButtonPictures,
+                          getComboPictures,
+                          getFieldPictures,
+                          getAlertPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -19,8 +19,8 @@ const juce::Colour kHighlight      { 0xffffffff };
 const juce::Colour kShadow         { 0xff000000 };  // used with low alpha
 
 // Controls.
-const juce::Colour kKnobBodyTop    { 0xff4a4d52 };
-const juce::Colour kKnobBodyBottom { 0xff1f2124 };
+const juce::Colour kKnobBodyTop    { 0xff9fa2a7 };  // mid grey: the light pointer and
+const juce::Colour kKnobBodyBottom { 0xff55585d };  // the drawn black notch both show
 const juce::Colour kPointer        { 0xfff4f4f2 };
 const juce::Colour kScaleDot       { 0xff5e5e5e };
 const juce::Colour kCapTop         { 0xfff7f7f7 };

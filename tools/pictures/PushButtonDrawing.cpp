@@ -1,0 +1,89 @@
+#include "PushButtonDrawing.h"
+#include "PictureStyle.h"
+
+namespace tonequill::PushButtonDrawing
+{
+
+namespace
+{
+    using namespace PictureStyle;
+
+    const juce::Colour kPlateTop       { 0xfffbfbfb };
+    const juce::Colour kPlateBottom    { 0xffcdcdcd };
+    const juce::Colour kPressedTop     { 0xffb3b3b3 };
+    const juce::Colour kPressedBottom  { 0xffc9c9c9 };
+    const juce::Colour kPlateEdge      { 0xff8d8d8d };
+    const juce::Colour kPressedEdge    { 0xff6f6f6f };
+
+    constexpr float kShadowRoom = 2.0f;     // pixels below the plate kept for its shadow
+    constexpr float kSunkenInset = 1.0f;    // a pressed plate is this much smaller on every side
+    constexpr float kSmallestSqueeze = 0.7f;
+}
+
+juce::Rectangle<float> getPlateArea (const PictureFrame& frame, bool pressed)
+{
+    auto plate = frame.bounds().reduced (0.5f).withTrimmedBottom (kShadowRoom);
+    return pressed ? plate.reduced (kSunkenInset).translated (0.0f, 0.5f) : plate;
+}
+
+juce::Rectangle<float> drawPlate (juce::Graphics& g, const PictureFrame& frame, float cornerSize, bool pressed)
+{
+    const auto plate = getPlateArea (frame, pressed);
+    juce::Path shape;
+    shape.addRoundedRectangle (plate, cornerSize);
+
+    if (pressed)
+    {
+        drawLowerHighlight (g, shape, 0.6f);
+        g.setGradientFill (verticalGradient (kPressedTop, kPressedBottom, plate));
+        g.fillPath (shape);
+        drawInnerShadow (g, shape, 0.35f);
+        g.setColour (kPressedEdge);
+        g.strokePath (shape, juce::PathStrokeType (1.0f));
+        return plate;
+    }
+
+    drawShadow (g, shape, 0.35f, 2, { 0, 1 });
+    g.setGradientFill (verticalGradient (kPlateTop, kPlateBottom, plate));
+    g.fillPath (shape);
+
+    // A bright line just inside the upper edge, as if lit from above.
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (plate.withHeight (plate.getHeight() * 0.5f).toNearestInt());
+        juce::Path rim;
+        rim.addRoundedRectangle (plate.reduced (1.0f), juce::jmax (0.0f, cornerSize - 1.0f));
+        g.setColour (kHighlight.withAlpha (0.8f));
+        g.strokePath (rim, juce::PathStrokeType (1.0f));
+    }
+
+    g.setColour (kPlateEdge);
+    g.strokePath (shape, juce::PathStrokeType (1.0f));
+    return plate;
+}
+
+juce::Colour getLabelColour (bool pressed)
+{
+    return pressed ? kText.darker (0.4f) : kText;
+}
+
+void drawLabel (juce::Graphics& g, const juce::String& word, juce::Rectangle<float> area,
+                float fontHeight, bool pressed)
+{
+    auto font = getPictureFont (PictureFace::arialBold, fontHeight);
+    const auto room = area.getWidth() - 4.0f;
+    const auto width = font.getStringWidthFloat (word);
+
+    if (width > room)
+        font.setHorizontalScale (juce::jmax (kSmallestSqueeze, room / width));
+
+    g.setFont (font);
+
+    // A faint light line under the letters, engraved into the plate.
+    g.setColour (kHighlight.withAlpha (pressed ? 0.25f : 0.6f));
+    g.drawText (word, area.translated (0.0f, 1.0f), juce::Justification::centred, false);
+    g.setColour (getLabelColour (pressed));
+    g.drawText (word, area, juce::Justification::centred, false);
+}
+
+} // namespace tonequill::PushButtonDrawing

@@ -1,0 +1,26 @@
+#pragma once
+
+// The grey push button that the message box's keyword buttons and the play
+// and stop buttons share: a light rounded plate with a soft shadow, its word
+// in dark capitals; pressed, the plate sinks a pixel, darkens and loses its
+// shadow.
+
+#include "PictureRegistry.h"
+
+namespace tonequill::PushButtonDrawing
+{
+
+/** The plate of a push button filling the frame, less room for its shadow. */
+juce::Rectangle<float> getPlateArea (const PictureFrame& frame, bool pressed);
+
+/** Draws the plate with its shadow; returns the area left for its label. */
+juce::Rectangle<float> drawPlate (juce::Graphics& g, const PictureFrame& frame, float cornerSize, bool pressed);
+
+/** The colour of a button's label and symbols. */
+juce::Colour getLabelColour (bool pressed);
+
+/** Draws a word centred in the area, squeezed sideways when it is too long. */
+void drawLabel (juce::Graphics& g, const juce::String& word, juce::Rectangle<float> area,
+                float fontHeight, bool pressed);
+
+} // namespace tonequill::PushButtonDrawing
