@@ -70,6 +70,8 @@ namespace
     //==============================================================================
     // Letter buttons: 31 x 31 dark discs with a light letter or symbol.
     const juce::Rectangle<float> kDisc { 1.5f, 1.0f, 28.0f, 28.0f };
+    const juce::Colour kDiscTop { 0xff4a4d52 };
+    const juce::Colour kDiscBottom { 0xff1f2124 };
     constexpr float kLetterFontHeight = 16.0f;
 
     /** Draws the disc and returns the colour for what it shows. */
@@ -81,8 +83,8 @@ namespace
         if (! pressed)
             drawShadow (g, shape, 0.5f, 2, { 0, 1 });
 
-        const auto top = pressed ? kKnobBodyBottom : kKnobBodyTop;
-        const auto bottom = pressed ? kKnobBodyBottom.darker (0.3f) : kKnobBodyBottom;
+        const auto top = pressed ? kDiscBottom : kDiscTop;
+        const auto bottom = pressed ? kDiscBottom.darker (0.3f) : kDiscBottom;
         g.setGradientFill (verticalGradient (top, bottom, disc));
         g.fillPath (shape);
 
