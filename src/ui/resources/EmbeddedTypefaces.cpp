@@ -6,25 +6,44 @@ namespace tonequill::EmbeddedTypefaces
 
 namespace
 {
-    juce::Typeface::Ptr read (const char* name)
+    /** The faces read so far, released when JUCE shuts down. */
+    class CarriedTypefaces : private juce::DeletedAtShutdown
     {
-        int size = 0;
-        const auto* data = TonequillTypefaces::getNamedResource (name, size);
-        jassert (data != nullptr);
+    public:
+        CarriedTypefaces() = default;
+        ~CarriedTypefaces() override { clearSingletonInstance(); }
 
-        juce::MemoryInputStream stream (data, (size_t) size, false);
-        return new juce::CustomTypeface (stream);
-    }
+        juce::Typeface::Ptr get (const char* name)
+        {
+            auto& face = faces[name];
+
+            if (face == nullptr)
+                face = read (name);
+
+            return face;
+        }
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (CarriedTypefaces)
+
+    private:
+        static juce::Typeface::Ptr read (const char* name)
+        {
+            int size = 0;
+            const auto* data = TonequillTypefaces::getNamedResource (name, size);
+            jassert (data != nullptr);
+
+            juce::MemoryInputStream stream (data, (size_t) size, false);
+            return new juce::CustomTypeface (stream);
+        }
+
+        std::map<juce::String, juce::Typeface::Ptr> faces;
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (CarriedTypefaces)
 
     juce::Typeface::Ptr cached (const char* name)
     {
-        static std::map<juce::String, juce::Typeface::Ptr> faces;
-        auto& face = faces[name];
-
-        if (face == nullptr)
-            face = read (name);
-
-        return face;
+        return CarriedTypefaces::getInstance()->get (name);
     }
 }
 
