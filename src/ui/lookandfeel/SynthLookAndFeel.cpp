@@ -15,7 +15,11 @@ namespace
 
     const char* const kDeviceBoxNames[] { "audio output", "audio input", "sample rate", "buffer size" };
 
+    constexpr float kSmallFontHeight = 11.0f;   // combo boxes and popup menus
+    constexpr float kLargeFontHeight = 14.0f;   // the device and preset boxes
     constexpr int kThumbEndHeight = 20;     // height of the top and bottom thumb-end pictures
+    constexpr int kPlainTrackOffset = 8;    // an unnamed scrollbar's track sits this far right of the thumb area
+    constexpr int kPopupThumbOverhang = 2;  // popup and drop-down thumbs reach past both sides of the bar
     constexpr float kCornerSize = 6.0f;     // progress bar corners
     constexpr int kSeparatorHeight = 10;
     constexpr float kNotchThickness = 1.5f;
@@ -80,10 +84,10 @@ namespace
 }
 
 SynthLookAndFeel::SynthLookAndFeel()
-    : comboBoxFont (11.0f, juce::Font::plain),
-      popupMenuFont (11.0f, juce::Font::plain),
-      deviceBoxFont (juce::Font (EmbeddedTypefaces::getSans()).withHeight (14.0f)),
-      presetBoxFont (14.0f, juce::Font::plain)
+    : comboBoxFont (kSmallFontHeight, juce::Font::plain),
+      popupMenuFont (kSmallFontHeight, juce::Font::plain),
+      deviceBoxFont (juce::Font (EmbeddedTypefaces::getSans()).withHeight (kLargeFontHeight)),
+      presetBoxFont (kLargeFontHeight, juce::Font::plain)
 {
     tickedImage = EmbeddedPictures::get ("tickedImage");
     untickedImage = EmbeddedPictures::get ("untickedImage");
@@ -157,14 +161,15 @@ void SynthLookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& bar, i
     else if (name == "dropboxScrollbar" || name == "popupScrollbar")
     {
         drawWithin (g, scrollTrackImage, 0, 0, width, height, kStretch);
-        drawWithin (g, scrollThumbTopImage, -2, thumbStart + 2, width + 4, endT, kStretch);
-        drawWithin (g, scrollThumbBottomImage, -2, thumbStart + thumbSize - endB - 1, width + 4, endB, kStretch);
-        drawWithin (g, scrollThumbMiddleImage, -2, thumbStart + endT, width + 4, thumbSize - endT - endB, kStretch);
+        const int left = -kPopupThumbOverhang, wide = width + 2 * kPopupThumbOverhang;
+        drawWithin (g, scrollThumbTopImage, left, thumbStart + 2, wide, endT, kStretch);
+        drawWithin (g, scrollThumbBottomImage, left, thumbStart + thumbSize - endB - 1, wide, endB, kStretch);
+        drawWithin (g, scrollThumbMiddleImage, left, thumbStart + endT, wide, thumbSize - endT - endB, kStretch);
     }
     else
     {
-        drawOwnSize (g, scrollTrackImage, x + 8, 0);
-        drawWithin (g, scrollThumbImage, x + 8, thumbStart, scrollThumbImage.getWidth(), thumbSize, kStretch);
+        drawOwnSize (g, scrollTrackImage, x + kPlainTrackOffset, 0);
+        drawWithin (g, scrollThumbImage, x + kPlainTrackOffset, thumbStart, scrollThumbImage.getWidth(), thumbSize, kStretch);
     }
 }
 
