@@ -16,6 +16,10 @@ namespace
     // any tempo the playback allows.
     constexpr int kClickEventBytes = 1024;
 
+    // How often the message thread looks for the end of a sequence while an
+    // example plays: the play button changes within this time.
+    constexpr int kEndPollMilliseconds = 20;
+
     void addAllNotesOff (juce::MidiBuffer& events) noexcept
     {
         for (int channel = 1; channel <= kNumMidiChannels; ++channel)
@@ -32,7 +36,7 @@ MidiPlayback::MidiPlayback (PlaybackCallbacks& callbacksToUse)
 
 MidiPlayback::~MidiPlayback()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 void MidiPlayback::prepare (double newSampleRate, int)
@@ -52,12 +56,7 @@ void MidiPlayback::processBlock (juce::MidiBuffer& synthEvents, int numSamples) 
         return;
 
     if (sequences.takeOffer())
-    {
         position = {};
-
-        if (sequences.hasPutDownSequence())
-            triggerAsyncUpdate();
-    }
 
     // Read before the rewind, so that a start made meanwhile finds the position rewound.
     const bool isPlaying = playing.load();
@@ -98,9 +97,6 @@ void MidiPlayback::playBlock (juce::MidiBuffer& synthEvents, int numSamples) noe
         const int loopOffset = position.loopOffset;
         position = {};
         position.loopOffset = loopOffset;
-
-        endOfSequencePosted = true;
-        triggerAsyncUpdate();
     }
 }
 
@@ -138,7 +134,7 @@ bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamp
         if (loop.load())
             return false;
 
-        playing = false;
+        endOfSequence();
         return true;
     }
 
@@ -159,7 +155,7 @@ bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamp
         {
             if (! loop.load())
             {
-                playing = false;
+                endOfSequence();
                 return true;
             }
 
@@ -173,6 +169,13 @@ bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamp
     }
 
     return false;
+}
+
+void MidiPlayback::endOfSequence() noexcept
+{
+    // In this order: the message thread that sees playing cleared finds the flag set.
+    endOfSequenceReached = true;
+    playing = false;
 }
 
 void MidiPlayback::renderMetronome (juce::AudioBuffer<float>& output, int startSample, int numSamples)
@@ -204,6 +207,7 @@ void MidiPlayback::togglePlayback (bool updateIcons, bool updateFlag)
     {
         globalLfoRestartRequest = true;
         playing = true;
+        startTimer (kEndPollMilliseconds);
 
         if (updateFlag && host != nullptr)
             host->setPlayButtonFlag (1);
@@ -227,11 +231,13 @@ void MidiPlayback::togglePlayback (bool updateIcons, bool updateFlag)
         host->setPlaying (true);
 }
 
-void MidiPlayback::handleAsyncUpdate()
+void MidiPlayback::timerCallback()
 {
-    sequences.collect();
+    // Read before the end flag: once playing is seen cleared, an end the audio
+    // thread reached is already flagged.
+    const bool stillPlaying = playing.load();
 
-    if (endOfSequencePosted.exchange (false))
+    if (endOfSequenceReached.exchange (false))
     {
         if (auto* host = callbacks.getPlayButtonHost())
         {
@@ -239,6 +245,12 @@ void MidiPlayback::handleAsyncUpdate()
             host->setPlayButtonFlag (0);
         }
     }
+
+    const bool offerPending = sequences.hasOffer();
+    sequences.collect();
+
+    if (! stillPlaying && ! offerPending && ! sequences.hasPutDownSequence())
+        stopTimer();
 }
 
 //==============================================================================
@@ -255,6 +267,7 @@ void MidiPlayback::setSequence (const juce::MidiMessageSequence& sequence)
     lastEventSeconds = next->lastEventSeconds;
     sequences.offer (std::move (next));
     updateLoopLength();
+    startTimer (kEndPollMilliseconds);  // to free the sequence it replaces
 }
 
 bool MidiPlayback::loadMidiFile (const juce::MidiFile& file)

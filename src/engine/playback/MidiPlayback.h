@@ -17,8 +17,10 @@
 // belongs to the audio thread: the message thread asks for a rewind through a
 // flag served at the start of the next block. A new sequence is handed over at
 // a block boundary (SequenceHandover). The play-button update at the end of a
-// sequence without loop is posted to the message thread, never made from the
-// audio thread.
+// sequence without loop is left in a flag for the message thread, never made
+// from the audio thread: a timer polls it while an example plays (posting a
+// message from the audio thread could allocate or block), and also frees the
+// sequences the audio thread has put down.
 
 #include <atomic>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -32,14 +34,14 @@ namespace tonequill
 
 class PlaybackCallbacks;
 
-class MidiPlayback : private juce::AsyncUpdater
+class MidiPlayback : private juce::Timer
 {
 public:
     /** The callbacks must outlive the playback. */
     explicit MidiPlayback (PlaybackCallbacks& callbacks);
 
-    /** Message thread, once the audio thread no longer calls in. A pending
-        play-button update is cancelled. */
+    /** Message thread, once the audio thread no longer calls in. A play-button
+        update not yet delivered is dropped. */
     ~MidiPlayback() override;
 
     // Flags the screens set and read directly; the audio thread reads them once per block.
@@ -109,9 +111,12 @@ private:
         int loopOffset = 0;         // where the current pass starts, relative to sequencePosition's origin
     };
 
-    void handleAsyncUpdate() override;
+    /** Message thread: delivers the end of a sequence to the play-button host,
+        frees put-down sequences, and stops once there is nothing to wait for. */
+    void timerCallback() override;
     void playBlock (juce::MidiBuffer& synthEvents, int numSamples) noexcept;
     void addClicks (int numSamples, int loopSamples) noexcept;
+    void endOfSequence() noexcept;
     bool addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamples, int loopSamples) noexcept;
 
     PlaybackCallbacks& callbacks;
@@ -121,7 +126,7 @@ private:
 
     std::atomic<bool> rewindRequest { false };
     std::atomic<bool> globalLfoRestartRequest { false };
-    std::atomic<bool> endOfSequencePosted { false };
+    std::atomic<bool> endOfSequenceReached { false };  // set before playing is cleared
 
     std::atomic<double> tempo { kDefaultTempo };
     std::atomic<double> sampleRate { 44100.0 };     // until prepare() gives the device's

@@ -47,8 +47,11 @@ public:
         Returns whether the current sequence changed. */
     bool takeOffer() noexcept;
 
-    /** Audio thread: whether a put-down sequence waits for collect(). */
+    /** Whether a put-down sequence waits for collect(). */
     bool hasPutDownSequence() const noexcept { return putDown.load (std::memory_order_acquire) != nullptr; }
+
+    /** Message thread: whether the audio thread has yet to take an offer. */
+    bool hasOffer() const noexcept { return offered.load (std::memory_order_acquire) != nullptr; }
 
     /** Audio thread: the sequence being played, or null before the first one. */
     const PlaybackSequence* current() const noexcept { return live; }

@@ -249,7 +249,7 @@ TEST_F (MidiPlaybackTest, EndOfSequenceReachesTheHostOnlyThroughTheMessageLoop)
     EXPECT_FALSE (playback->playing.load());
     EXPECT_TRUE (host.calls.empty());
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return host.calls.size() >= 2; }));
     using Call = RecordingPlayButtonHost::Call;
     EXPECT_EQ (host.calls, (std::vector<Call> { { "setPlaying", 1, true }, { "setPlayButtonFlag", 0, true } }));
 
@@ -259,7 +259,7 @@ TEST_F (MidiPlaybackTest, EndOfSequenceReachesTheHostOnlyThroughTheMessageLoop)
     PlaybackRun (*playback, 4096).run (4 * 4096);
     EXPECT_FALSE (playback->playing.load());
     playback.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_TRUE (host.calls.empty());
 }
 
@@ -280,8 +280,7 @@ TEST_F (MidiPlaybackTest, EmptySequenceNeverReadsPastItsEnd)
         playback->togglePlayback (false, false);
         EXPECT_TRUE (run.runBlock().isEmpty());
         EXPECT_FALSE (playback->playing.load());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        EXPECT_EQ (host.calls.size(), 2u);
+        EXPECT_TRUE (runMessageLoopUntil ([this] { return host.calls.size() == 2; }));
 
         // With loop it plays silence while the metronome keeps the beat.
         useImpulseClicks (kRate);

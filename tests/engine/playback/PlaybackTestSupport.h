@@ -56,6 +56,18 @@ public:
     PlayButtonHost* getPlayButtonHost() override    { return host; }
 };
 
+/** Runs the message loop until the condition holds or the time is up; returns the condition. */
+template <typename Condition>
+bool runMessageLoopUntil (Condition condition, int timeoutMilliseconds = 5000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    return condition();
+}
+
 /** Writes the channels as a 32-bit float WAV file (exact sample values). */
 inline bool writeTestSample (const juce::File& file, const std::vector<std::vector<float>>& channels, double sampleRate)
 {

@@ -75,14 +75,12 @@ TEST (SequenceHandover, NewSequencesArriveAtBlockBoundariesWhileTheAudioThreadPl
     {
         playback.setSequence (makeNumbered (k));
         if (k % 10 == 0)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);  // frees what was put down
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);  // lets the timer free what was put down
         else
             std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (300)));
     }
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (lastNote.load() != kSequences % 100 && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    runMessageLoopUntil ([&] { return lastNote.load() == kSequences % 100; });
 
     stop = true;
     audio.join();
