@@ -46,53 +46,70 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
 {
     jassert (numSamples <= kMaxSamples);
 
-    std::array<float, kMaxSamples> sweep;
-    float* const io[] = { left, right };
+    // The all-pass coefficient of every sample first, from each channel's sweep.
+    std::array<std::array<float, kMaxSamples>, 2> coefficients;
     const float range = (maximumCoefficientInput - minimumCoefficientInput) * 0.5f;
     const float lowest = minimumCoefficientInput;
-    const float fb = feedback, wetLevel = wet, dryLevel = dry;
 
     for (size_t c = 0; c < 2; ++c)
     {
-        lfos[c].render (sweep.data(), numSamples);
-
-        auto& state = channels[c];
-        float* const x = io[c];
-        float last = state.lastOutput;
-        float a = state.coefficient;
-        float s0 = state.stages[0], s1 = state.stages[1], s2 = state.stages[2],
-              s3 = state.stages[3], s4 = state.stages[4], s5 = state.stages[5];
+        float* const a = coefficients[c].data();
+        lfos[c].render (a, numSamples);
 
         for (int i = 0; i < numSamples; ++i)
         {
-            const float corner = (sweep[(size_t) i] + 1.0f) * range + lowest;
-            a = (1.0f - corner) / (1.0f + corner);
-
-            const float in = x[i];
-            float y = last * fb + in;
-            float v;
-            v = s0 - y * a;  s0 = v * a + y;  y = v;
-            v = s1 - y * a;  s1 = v * a + y;  y = v;
-            v = s2 - y * a;  s2 = v * a + y;  y = v;
-            v = s3 - y * a;  s3 = v * a + y;  y = v;
-            v = s4 - y * a;  s4 = v * a + y;  y = v;
-            v = s5 - y * a;  s5 = v * a + y;  y = v;
-            last = y;
-
-            x[i] = y * wetLevel + in * dryLevel;
+            const float corner = (a[i] + 1.0f) * range + lowest;
+            a[i] = (1.0f - corner) / (1.0f + corner);
         }
-
-        state.lastOutput = last;
-        state.coefficient = a;
-        state.stages = { s0, s1, s2, s3, s4, s5 };
     }
 
-    if (! anyVoiceSounding)
-        for (auto& state : channels)
+    // Then the stages, both channels side by side: each is one long chain of
+    // dependent steps, so two chains in one loop run in the time of one.
+    const float fb = feedback, wetLevel = wet, dryLevel = dry;
+    auto& l = channels[0];
+    auto& r = channels[1];
+    float lastL = l.lastOutput, lastR = r.lastOutput;
+    auto sl = l.stages, sr = r.stages;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float aL = coefficients[0][(size_t) i], aR = coefficients[1][(size_t) i];
+        const float inL = left[i], inR = right[i];
+        float yL = lastL * fb + inL;
+        float yR = lastR * fb + inR;
+
+        for (size_t k = 0; k < kNumStages; ++k)
         {
-            state.lastOutput = 0.0f;
-            state.stages.fill (0.0f);
+            const float vL = sl[k] - yL * aL;
+            const float vR = sr[k] - yR * aR;
+            sl[k] = vL * aL + yL;
+            sr[k] = vR * aR + yR;
+            yL = vL;
+            yR = vR;
         }
+
+        lastL = yL;
+        lastR = yR;
+        left[i] = yL * wetLevel + inL * dryLevel;
+        right[i] = yR * wetLevel + inR * dryLevel;
+    }
+
+    if (anyVoiceSounding)
+    {
+        l.lastOutput = lastL;
+        r.lastOutput = lastR;
+        l.stages = sl;
+        r.stages = sr;
+    }
+    else
+    {
+        // No voice sounds: the next note starts from a clean phaser.
+        for (auto* state : { &l, &r })
+        {
+            state->lastOutput = 0.0f;
+            state->stages.fill (0.0f);
+        }
+    }
 }
 
 } // namespace tonequill

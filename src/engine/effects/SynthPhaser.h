@@ -39,7 +39,6 @@ private:
     struct ChannelState
     {
         float lastOutput = 0.0f;
-        float coefficient = 0.0f;
         std::array<float, kNumStages> stages {};
     };
 

@@ -2,6 +2,7 @@
 // delays, the distortion's gain law, the phaser's loop, reverb wet and dry.
 
 #include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 #include "EffectsHarness.h"
 
@@ -249,6 +250,55 @@ TEST (SynthReverb, MixSetsDryAndWetLevels)
     }
 }
 
+TEST (SynthReverb, GivesTheFrameworkReverbsSamples)
+{
+    for (const double rate : { 44100.0, 48000.0 })
+    {
+        SynthReverb ours;
+        juce::Reverb framework;
+        framework.setParameters (ours.getParameters());
+        ours.prepare (rate);
+        framework.setSampleRate (rate);
+
+        SynthParameter size, mix;
+        size.index = Param::reverbSize;
+        mix.index = Param::reverbMix;
+
+        std::mt19937 random (3);
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::uniform_int_distribution<int> blockSizes (1, 64);
+        juce::ScopedNoDenormals noDenormals;
+        int mismatches = 0;
+
+        for (int block = 0; block < 1500; ++block)
+        {
+            if (block % 300 == 0) // new parameters now and then, while the gains still glide
+            {
+                size.applied = (float) (block % 7) / 7.0f;
+                mix.applied = (float) (block % 5 + 1) / 6.0f;
+                ours.setRoomSize (size);
+                ours.setMix (mix);
+                framework.setParameters (ours.getParameters());
+            }
+
+            const int n = blockSizes (random);
+            std::vector<float> l ((size_t) n), r ((size_t) n);
+            for (int i = 0; i < n; ++i)
+            {
+                l[(size_t) i] = block < 1000 ? noise (random) : 0.0f; // then the tail alone
+                r[(size_t) i] = block < 1000 ? noise (random) : 0.0f;
+            }
+
+            auto l2 = l, r2 = r;
+            ours.process (l.data(), r.data(), n);
+            framework.processStereo (l2.data(), r2.data(), n);
+            mismatches += (int) (l != l2) + (int) (r != r2);
+        }
+
+        EXPECT_EQ (mismatches, 0) << rate;
+    }
+}
+
 TEST (SynthReverb, EveryParameterIsOurs)
 {
     EffectsHarness h;
@@ -268,4 +318,38 @@ TEST (SynthReverb, EveryParameterIsOurs)
     h.set (Param::reverbMix, 1.0f);
     const auto out = h.render (constant (0.0f, 44100));
     EXPECT_EQ (peak (out.getReadPointer (0), 44100), 0.0);
+}
+
+TEST (SynthDistortion, SaturationMatchesTheLibraryTanh)
+{
+    // Across the whole input range the saturated sample is the library's
+    // tanh (x x drive) x gain in float, to within one unit in the last place.
+    SynthDistortion distortion;
+    SynthParameter amount;
+    amount.index = Param::distAmt;
+    amount.applied = 1.0e-7f; // drive just above 1, gain 1 + 0.3 x voices times about 0.93
+    distortion.setDrive (amount);
+
+    std::vector<float> inputs;
+    for (double x = 1.0e-9; x < 30.0; x *= 1.0007)
+    {
+        inputs.push_back ((float) x);
+        inputs.push_back ((float) -x);
+    }
+    inputs.push_back (0.0f);
+
+    auto outputs = inputs, unused = inputs;
+    distortion.process (outputs.data(), unused.data(), (int) outputs.size(), 2);
+
+    const double gain = distortion.getOutputGain (2), drive = 1.0 + (double) amount.applied;
+    int worst = 0;
+
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        const float expected = (float) (std::tanh ((double) inputs[i] * drive) * gain);
+        const int ulps = outputs[i] == expected ? 0 : (std::nextafter (expected, outputs[i]) == outputs[i] ? 1 : 2);
+        worst = std::max (worst, ulps);
+    }
+
+    EXPECT_LE (worst, 1);
 }
