@@ -22,8 +22,10 @@ public:
         started: the global LFO's phase back to its start. */
     virtual void restartGlobalLfo() = 0;
 
-    /** Audio thread (the metronome's first click after a restart): whether the
-        synth's LFO sync (lfoSync) is on. */
+    /** Audio thread, while the metronome renders its first click after a
+        restart (under the metronome's lock; the LFOs belong to the audio
+        thread, so no other lock is needed): whether the synth's LFO sync
+        (lfoSync) is on. */
     virtual bool isLfoSyncOn() = 0;
 
     /** Audio thread, right after isLfoSyncOn returned true: the global LFO's and
