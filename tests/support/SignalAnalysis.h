@@ -40,8 +40,8 @@ inline double amplitudeAt (const float* samples, int numSamples, double hz, doub
     {
         const double w = 0.5 - 0.5 * std::cos (twoPi * i / (numSamples - 1));
         const double phase = twoPi * hz * i / sampleRate;
-        re += w * samples[i] * std::cos (phase);
-        im -= w * samples[i] * std::sin (phase);
+        re += w * (double) samples[i] * std::cos (phase);
+        im -= w * (double) samples[i] * std::sin (phase);
         windowSum += w;
     }
 
@@ -64,7 +64,7 @@ inline double zeroCrossingPitch (const float* samples, int numSamples, double sa
     {
         if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
         {
-            const double t = (i - 1) + samples[i - 1] / (double) (samples[i - 1] - samples[i]);
+            const double t = (i - 1) + (double) samples[i - 1] / (double) (samples[i - 1] - samples[i]);
             if (first < 0.0)
                 first = t;
             last = t;
@@ -78,6 +78,23 @@ inline double zeroCrossingPitch (const float* samples, int numSamples, double sa
 inline double zeroCrossingPitch (const std::vector<float>& samples, double sampleRate)
 {
     return zeroCrossingPitch (samples.data(), (int) samples.size(), sampleRate);
+}
+
+/** Amplitude of harmonic h of one cycle of numSamples samples (a plain DFT
+    over whole periods, so that every harmonic falls on its own bin). */
+inline double harmonicAmplitude (const float* cycle, int numSamples, int harmonic)
+{
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    double re = 0.0, im = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double phase = twoPi * harmonic * i / numSamples;
+        re += (double) cycle[i] * std::cos (phase);
+        im -= (double) cycle[i] * std::sin (phase);
+    }
+
+    return 2.0 * std::sqrt (re * re + im * im) / numSamples;
 }
 
 } // namespace tonequill::test

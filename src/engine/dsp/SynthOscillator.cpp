@@ -1,0 +1,844 @@
+#include "SynthOscillator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <juce_core/juce_core.h>
+#include "VectorMath.h"
+#include "engine/parameters/SynthParameters.h"
+
+namespace tonequill
+{
+
+namespace
+{
+    constexpr int kTableLength = SynthWavetables::kTableLength;
+    constexpr float kLength = (float) kTableLength;
+    constexpr int kTableSize = SynthWavetables::kTableSize;
+    constexpr int kTopKey = SynthWavetables::kNumKeys - 1;
+    constexpr float kHalfLength = kLength * 0.5f;
+
+    constexpr float kNote0Hz = 8.1757989156f;          // MIDI note 0
+    constexpr float kNoteOffset = 21.0f;               // pitch 0 is MIDI note 21
+    constexpr float kExpPerSemitone = 0.057762265f;    // ln(2) / 12
+    constexpr float kLog2OfE = 1.44269504f;
+    constexpr float kLowestPitch = -256.0f;            // pitches are kept in a range that
+    constexpr float kHighestPitch = 256.0f;            // the exponent and the key index survive
+
+    constexpr float kEnvPitchSemitones = 36.0f;        // modulation envelope at full amount
+    constexpr float kLfoPitchSemitones = 7.0f;
+    constexpr float kEnvFmHz = 1700.0f;                // the FM depth's maximum
+    constexpr float kMillisecond = 0.001f;
+    constexpr float kBendStep = 1.0f / (float) kRampLengthSamples;
+    constexpr float kCrossfadeStep = 1.0f / (float) SynthOscillator::kCrossfadeSamples;
+    constexpr int kLanes = 4;
+
+    const float zeroBuffer[kMaxSubBlock] {};
+
+    /** The table reading of every pitch: increment, key tables and fraction. */
+    struct PitchControls
+    {
+        Float4 increment;
+        Int4 tableOffset, nextTableOffset;
+        Float4 fraction;
+        Int4 silent;
+    };
+
+    inline PitchControls getPitchControls (Float4 pitch, float incrementPerHz) noexcept
+    {
+        PitchControls c;
+        pitch = vec::clamp (pitch, kLowestPitch, kHighestPitch);
+
+        // Frequency = 8.1757989156 x e^((a + 21) x ln(2) / 12): MIDI note 0 raised by a + 21 semitones.
+        c.increment = vec::exp2 ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
+
+        // Too high to play without aliasing: silence.
+        c.silent = c.increment > SynthOscillator::kMaxIncrement;
+        c.increment = c.silent ? Float4 {} : c.increment;
+
+        // The key is the pitch truncated toward zero, kept inside the tables; the fraction stays.
+        const Int4 whole = vec::toInt (pitch);
+        Int4 key = pitch > (float) kTopKey ? Int4 {} + (kTopKey - 1) : whole;
+        key = pitch < 0.0f ? Int4 {} : key;
+        const Int4 nextKey = key + 1 > kTopKey ? Int4 {} + kTopKey : key + 1;
+
+        const Float4 fraction = pitch - vec::toFloat (whole);
+        c.fraction = fraction > 0.0f ? fraction : Float4 {};
+        c.tableOffset = key * kTableSize;
+        c.nextTableOffset = nextKey * kTableSize;
+        return c;
+    }
+
+    /** Brings any phase back into the cycle, by modulo, so that no FM depth
+        or sync ratio can read outside a table. Returns whether it moved. */
+    inline bool wrapPhase (float& p) noexcept
+    {
+        if (p >= 0.0f && p < kLength)
+            return false;
+
+        p = std::fmod (p, kLength);
+
+        if (p < 0.0f)
+            p += kLength;
+
+        if (! (p < kLength)) // a rounding up to the cycle length, or not a number at all
+            p = 0.0f;
+
+        return true;
+    }
+
+    /** One sample of a wave at phase index n with fraction x, cross-faded
+        with the next key's table by f (pulse: a saw plus the negated saw
+        shifted by the pulse offset). */
+    template <int wave, bool interpolate>
+    inline float readWave (const float* base, int offset, int nextOffset, float f, float pulseOffset,
+                           int n, float x) noexcept
+    {
+        if constexpr (wave == SynthOscillator::sine)
+        {
+            return base[n] + (base[n + 1] - base[n]) * x;
+        }
+        else if constexpr (wave == SynthOscillator::pulse)
+        {
+            int m = (int) (pulseOffset + (float) n);
+            if (m >= kTableLength)
+                m -= kTableLength;
+
+            const float* a = base + offset;
+            const float* b = a + SynthWavetables::kBankSize;
+            const float s0 = a[n] + b[m];
+            const float s = s0 + ((a[n + 1] + b[m + 1]) - s0) * x;
+
+            if constexpr (! interpolate)
+                return s;
+
+            const float* u = base + nextOffset;
+            const float* v = u + SynthWavetables::kBankSize;
+            const float u0 = u[n] + v[m];
+            return s * (1.0f - f) + f * (u0 + ((u[n + 1] + v[m + 1]) - u0) * x);
+        }
+        else
+        {
+            const float* t = base + offset;
+            const float s = t[n] + (t[n + 1] - t[n]) * x;
+
+            if constexpr (! interpolate)
+                return s;
+
+            const float* u = base + nextOffset;
+            return s * (1.0f - f) + f * (u[n] + (u[n + 1] - u[n]) * x);
+        }
+    }
+
+    template <int wave, bool interpolate>
+    inline float readWaveAt (const float* base, const OscillatorBlock& b, int i, float p) noexcept
+    {
+        const int n = (int) p;
+        return readWave<wave, interpolate> (base, b.tableOffset[i], b.nextTableOffset[i], b.fraction[i],
+                                            b.pulseOffset[i], n, p - (float) n);
+    }
+
+    /** The wave kinds in the order of the render tables. */
+    constexpr int waveSlot (int wave) noexcept
+    {
+        return wave == SynthOscillator::saw ? 0 : wave == SynthOscillator::pulse ? 1
+             : wave == SynthOscillator::triangle ? 2 : 3;
+    }
+
+    constexpr int kWaveBySlot[] = { SynthOscillator::saw, SynthOscillator::pulse, SynthOscillator::triangle, SynthOscillator::sine };
+}
+
+//==============================================================================
+SynthOscillator::SynthOscillator (int oscillatorNumber, int slot, const SynthWavetables& wavetables)
+    : tables (wavetables),
+      waveBase (wavetables.getBank (SynthWavetables::sawBank)),
+      modEnvelopeBuffer (zeroBuffer),
+      globalLfoBuffer (zeroBuffer),
+      voiceLfoBuffer (zeroBuffer),
+      number (oscillatorNumber),
+      unisonSlot (slot),
+      phase ((float) (slot * kTableLength / 4))
+{
+    level.setImmediately (number == oscillator1 ? 1.0f : 0.0f);
+
+    if (number == subOscillator)
+    {
+        constexpr int kOctaveDown = -12;
+        transposition = kOctaveDown;
+        pulseBase = pulseOffset = kHalfLength; // a square
+    }
+
+    setSampleRate (kFallbackSampleRate);
+}
+
+void SynthOscillator::setSampleRate (double newSampleRate) noexcept
+{
+    sampleRate = getUsableSampleRate (newSampleRate);
+    incrementPerHz = (float) (kTableLength / sampleRate);
+    glideSamples = glideMilliseconds * kMillisecond * (float) sampleRate;
+    updatePitch();
+}
+
+void SynthOscillator::setModulationBuffers (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept
+{
+    modEnvelopeBuffer = modEnvelope != nullptr ? modEnvelope : zeroBuffer;
+    globalLfoBuffer = globalLfo != nullptr ? globalLfo : zeroBuffer;
+    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : zeroBuffer;
+}
+
+//==============================================================================
+void SynthOscillator::setParameter (const SynthParameter& record, bool ramped) noexcept
+{
+    const float value = record.getValue();
+    const int index = record.index;
+    const bool mainOscillator = number != subOscillator;
+
+    if (index == Param::osc1Wave + number)
+    {
+        setWave ((int) value);
+    }
+    else if (mainOscillator && index == Param::osc1Semi + number)
+    {
+        transposition = (int) value;
+        updatePitch();
+    }
+    else if (mainOscillator && index == Param::osc1Fine + number)
+    {
+        fine = value;
+        updatePitch();
+    }
+    else if (mainOscillator && index == Param::osc1PW + number)
+    {
+        pulseWidth.follow (value, ramped);
+
+        if (! ramped)
+            pulseBase = pulseOffset = kLength * pulseWidth.current;
+    }
+    else switch (index)
+    {
+        case Param::osc1On:
+            if (number == oscillator2)
+                setOscillator1On (value != 0.0f);
+            break;
+
+        case Param::oscMix:
+            if (mainOscillator)
+                level.follow (number == oscillator1 ? 1.0f - value : value, ramped);
+            break;
+
+        case Param::subVol:
+            if (number == subOscillator)
+                level.follow (value, ramped);
+            break;
+
+        case Param::fm:
+            if (number == oscillator1)
+                fmDepth = value;
+            break;
+
+        case Param::sync:
+            if (mainOscillator)
+            {
+                syncOn = value != 0.0f;
+                if (! isSyncSlave())
+                    crossfade = 0;
+            }
+            break;
+
+        case Param::ring:
+            if (number == oscillator2)
+                ringOn = value != 0.0f;
+            break;
+
+        case Param::mEnvAmt:      envAmount = value; break;
+        case Param::unisonDetune: detune = value; break;
+
+        case Param::porta:
+            glideMilliseconds = value;
+            glideSamples = value * kMillisecond * (float) sampleRate;
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SynthOscillator::setWave (int kind) noexcept
+{
+    switch (kind)
+    {
+        case saw:      waveBase = tables.getBank (SynthWavetables::sawBank); break;
+        case pulse:    waveBase = tables.getBank (SynthWavetables::sawBank); break;
+        case triangle: waveBase = tables.getBank (SynthWavetables::triangleBank); break;
+        case sine:     waveBase = tables.getSine(); break;
+        default:       return; // 3 and anything else keep the current wave
+    }
+
+    wave = kind;
+}
+
+void SynthOscillator::setOscillator1On (bool on) noexcept
+{
+    oscillator1On = on;
+
+    if (! isSyncSlave())
+        crossfade = 0;
+}
+
+void SynthOscillator::setPhase (float newPhase) noexcept
+{
+    wrapPhase (newPhase);
+    phase = newPhase;
+}
+
+//==============================================================================
+float SynthOscillator::getFixedPitch() const noexcept
+{
+    return (float) transposition + baseNote + fine + detuneTerm + glideOffset + bend;
+}
+
+void SynthOscillator::updatePitch() noexcept
+{
+    pitch = getFixedPitch() + envPitchTerm + globalLfoTerm + voiceLfoTerm;
+    const auto c = getPitchControls (vec::splat (pitch), incrementPerHz);
+
+    increment = c.increment[0];
+    tableOffset = c.tableOffset[0];
+    nextTableOffset = c.nextTableOffset[0];
+    fraction = c.fraction[0];
+
+    if (c.silent[0] != 0)
+        phase = 0.0f;
+}
+
+void SynthOscillator::setBaseNote (int key) noexcept
+{
+    gliding = false;
+    glideOffset = 0.0f;
+    baseNote = (float) key;
+    updatePitch();
+}
+
+void SynthOscillator::startGlide (int targetKey, int previousKey) noexcept
+{
+    glideTarget = targetKey;
+    glideLeft = (int) glideSamples;
+
+    if (glideLeft < 1)
+    {
+        setBaseNote (targetKey);
+        return;
+    }
+
+    if (! gliding)
+    {
+        baseNote = (float) previousKey;
+        glideOffset = 0.0f;
+    }
+    else
+    {
+        baseNote += glideOffset;
+        glideOffset = 0.0f;
+    }
+
+    glideStep = ((float) targetKey - baseNote) / glideSamples;
+    gliding = true;
+    updatePitch();
+}
+
+void SynthOscillator::finishGlide() noexcept
+{
+    if (gliding)
+        setBaseNote (glideTarget);
+}
+
+void SynthOscillator::setPitchBend (float semitones) noexcept
+{
+    bendTarget = semitones;
+    bendStep = (semitones - bend) * kBendStep;
+    bendLeft = kRampLengthSamples;
+    bending = true;
+}
+
+void SynthOscillator::updateUnisonDetune() noexcept
+{
+    // Slots 0 and 1 detune by half the amount up and down, slots 2 and 3 by the whole amount.
+    constexpr float kSlotDetune[] = { 0.5f, -0.5f, 1.0f, -1.0f };
+    detuneTerm = unisonOn ? detune * kSlotDetune[unisonSlot] : 0.0f;
+    updatePitch();
+}
+
+void SynthOscillator::routeModEnvPitch (bool on) noexcept
+{
+    envToPitch = on;
+
+    if (! on)
+    {
+        envPitchTerm = 0.0f;
+        updatePitch();
+    }
+}
+
+void SynthOscillator::routeModEnvFm (bool on) noexcept
+{
+    envToFm = on;
+
+    if (! on)
+        envFmTerm = 0.0f;
+}
+
+void SynthOscillator::routeLfoPitch (int source, bool on) noexcept
+{
+    if (on)
+    {
+        (source == globalLfoSource ? globalLfoPitch : voiceLfoPitch) = true;
+        return;
+    }
+
+    globalLfoPitch = voiceLfoPitch = false;
+    globalLfoTerm = voiceLfoTerm = 0.0f;
+    updatePitch();
+}
+
+void SynthOscillator::routeLfoPulseWidth (int source, bool on) noexcept
+{
+    if (on)
+    {
+        (source == globalLfoSource ? globalLfoPulseWidth : voiceLfoPulseWidth) = true;
+        return;
+    }
+
+    globalLfoPulseWidth = voiceLfoPulseWidth = false;
+    pulseOffset = pulseBase;
+}
+
+//==============================================================================
+void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples) noexcept
+{
+    preparePitch (block, numSamples);
+
+    if (wave == pulse)
+        preparePulse (block, numSamples);
+
+    if (isFmActive())
+        prepareFm (block, numSamples);
+}
+
+void SynthOscillator::preparePitch (OscillatorBlock& b, int numSamples) noexcept
+{
+    if (! isPitchModulated())
+    {
+        for (int i = 0; i < kMaxSubBlock; ++i)
+        {
+            b.increment[i] = increment;
+            b.tableOffset[i] = tableOffset;
+            b.nextTableOffset[i] = nextTableOffset;
+            b.fraction[i] = fraction;
+        }
+
+        b.anySilent = false;
+        return;
+    }
+
+    // Glide and bend move sample by sample; the rest of the block repeats the last sample.
+    alignas (16) float fixedPitch[kMaxSubBlock];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (gliding)
+        {
+            glideOffset += glideStep;
+
+            if (--glideLeft <= 0)
+            {
+                gliding = false;
+                glideOffset = 0.0f;
+                baseNote = (float) glideTarget;
+            }
+        }
+
+        if (bending)
+        {
+            bend += bendStep;
+
+            if (--bendLeft <= 0)
+            {
+                bending = false;
+                bend = bendTarget;
+            }
+        }
+
+        fixedPitch[i] = getFixedPitch();
+    }
+
+    for (int i = numSamples; i < kMaxSubBlock; ++i)
+        fixedPitch[i] = fixedPitch[numSamples - 1];
+
+    const float envScale = envToPitch ? envAmount * kEnvPitchSemitones : 0.0f;
+    const float globalScale = globalLfoPitch ? kLfoPitchSemitones : 0.0f;
+    const float voiceScale = voiceLfoPitch ? kLfoPitchSemitones : 0.0f;
+    Int4 anySilent {};
+
+    for (int i = 0; i < kMaxSubBlock; i += kLanes)
+    {
+        const Float4 a = vec::load (fixedPitch + i) + vec::load (modEnvelopeBuffer + i) * envScale
+                       + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
+        const auto c = getPitchControls (a, incrementPerHz);
+
+        vec::store (b.increment + i, c.increment);
+        vec::store (b.tableOffset + i, c.tableOffset);
+        vec::store (b.nextTableOffset + i, c.nextTableOffset);
+        vec::store (b.fraction + i, c.fraction);
+        vec::store (b.silent + i, c.silent);
+        anySilent |= c.silent;
+    }
+
+    b.anySilent = (anySilent[0] | anySilent[1] | anySilent[2] | anySilent[3]) != 0;
+
+    // The terms of the last sample stand until the next block.
+    const int last = numSamples - 1;
+    envPitchTerm = modEnvelopeBuffer[last] * envScale;
+    globalLfoTerm = globalLfoBuffer[last] * globalScale;
+    voiceLfoTerm = voiceLfoBuffer[last] * voiceScale;
+    pitch = getFixedPitch() + envPitchTerm + globalLfoTerm + voiceLfoTerm;
+    increment = b.increment[last];
+    tableOffset = b.tableOffset[last];
+    nextTableOffset = b.nextTableOffset[last];
+    fraction = b.fraction[last];
+}
+
+void SynthOscillator::preparePulse (OscillatorBlock& b, int numSamples) noexcept
+{
+    const bool modulated = globalLfoPulseWidth || voiceLfoPulseWidth;
+    const float* lfo = voiceLfoPulseWidth ? voiceLfoBuffer : globalLfoBuffer; // the voice LFO applies last
+
+    if (pulseWidth.isRamping())
+    {
+        // A width ramp sets the offset itself while it runs.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (pulseWidth.isRamping())
+                pulseBase = pulseOffset = kLength * pulseWidth.next();
+            else if (modulated)
+                pulseOffset = juce::jlimit (0.0f, kLength, kHalfLength * lfo[i] + pulseBase);
+
+            b.pulseOffset[i] = pulseOffset;
+        }
+    }
+    else if (modulated)
+    {
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+            vec::store (b.pulseOffset + i, vec::clamp (vec::load (lfo + i) * kHalfLength + pulseBase, 0.0f, kLength));
+
+        pulseOffset = b.pulseOffset[numSamples - 1];
+    }
+    else
+    {
+        for (int i = 0; i < kMaxSubBlock; ++i)
+            b.pulseOffset[i] = pulseOffset;
+    }
+}
+
+void SynthOscillator::prepareFm (OscillatorBlock& b, int numSamples) noexcept
+{
+    // Hertz of deviation per unit of oscillator 2, as table positions per sample.
+    const float envScale = envToFm ? envAmount * kEnvFmHz : 0.0f;
+
+    for (int i = 0; i < kMaxSubBlock; i += kLanes)
+        vec::store (b.fmScale + i, (vec::load (modEnvelopeBuffer + i) * envScale + fmDepth) * incrementPerHz);
+
+    envFmTerm = modEnvelopeBuffer[numSamples - 1] * envScale;
+}
+
+//==============================================================================
+template <int waveKind, bool interpolate, bool withSilence>
+void SynthOscillator::renderAloneWith (OscillatorBlock& b, int numSamples) noexcept
+{
+    const float* const base = waveBase;
+    float p = phase;
+    bool wrappedNow = wrapped;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if constexpr (withSilence)
+            if (b.silent[i] != 0)
+                p = 0.0f;
+
+        b.raw[i] = readWaveAt<waveKind, interpolate> (base, b, i, p);
+
+        // Without FM the phase moves by less than a cycle: one subtraction wraps it.
+        p += b.increment[i];
+        wrappedNow = p >= kLength;
+
+        if (wrappedNow)
+            p -= kLength;
+    }
+
+    phase = p;
+    wrapped = wrappedNow;
+    lastRaw = b.raw[numSamples - 1];
+}
+
+void SynthOscillator::renderAlone (OscillatorBlock& b, int numSamples) noexcept
+{
+    using Render = void (SynthOscillator::*) (OscillatorBlock&, int) noexcept;
+
+    // [wave][interpolate][with silence]
+    static constexpr Render renders[4][2][2] = {
+        { { &SynthOscillator::renderAloneWith<saw, false, false>, &SynthOscillator::renderAloneWith<saw, false, true> },
+          { &SynthOscillator::renderAloneWith<saw, true, false>, &SynthOscillator::renderAloneWith<saw, true, true> } },
+        { { &SynthOscillator::renderAloneWith<pulse, false, false>, &SynthOscillator::renderAloneWith<pulse, false, true> },
+          { &SynthOscillator::renderAloneWith<pulse, true, false>, &SynthOscillator::renderAloneWith<pulse, true, true> } },
+        { { &SynthOscillator::renderAloneWith<triangle, false, false>, &SynthOscillator::renderAloneWith<triangle, false, true> },
+          { &SynthOscillator::renderAloneWith<triangle, true, false>, &SynthOscillator::renderAloneWith<triangle, true, true> } },
+        { { &SynthOscillator::renderAloneWith<sine, false, false>, &SynthOscillator::renderAloneWith<sine, false, true> },
+          { &SynthOscillator::renderAloneWith<sine, false, false>, &SynthOscillator::renderAloneWith<sine, false, true> } },
+    };
+
+    if (wave == noWave)
+    {
+        advance (b, numSamples);
+        std::fill (b.raw, b.raw + numSamples, 0.0f);
+        lastRaw = 0.0f;
+        return;
+    }
+
+    const bool interpolate = isPitchModulated() || fraction > 0.0f;
+    (this->*renders[waveSlot (wave)][interpolate ? 1 : 0][b.anySilent ? 1 : 0]) (b, numSamples);
+}
+
+void SynthOscillator::advance (const OscillatorBlock& b, int numSamples) noexcept
+{
+    float p = phase;
+    bool wrappedNow = wrapped;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (b.anySilent && b.silent[i] != 0)
+            p = 0.0f;
+
+        p += b.increment[i];
+        wrappedNow = wrapPhase (p);
+    }
+
+    phase = p;
+    wrapped = wrappedNow;
+}
+
+void SynthOscillator::addInto (float* buffer, const OscillatorBlock& b, int numSamples) noexcept
+{
+    if (level.isRamping())
+    {
+        for (int i = 0; i < numSamples; ++i)
+            buffer[i] += b.raw[i] * level.next();
+    }
+    else
+    {
+        const float gain = level.current;
+
+        for (int i = 0; i < numSamples; ++i)
+            buffer[i] += b.raw[i] * gain;
+    }
+}
+
+//==============================================================================
+OscillatorSlot::OscillatorSlot (int unisonSlot, const SynthWavetables& tables)
+    : oscillators { SynthOscillator (SynthOscillator::oscillator1, unisonSlot, tables),
+                    SynthOscillator (SynthOscillator::oscillator2, unisonSlot, tables),
+                    SynthOscillator (SynthOscillator::subOscillator, unisonSlot, tables) }
+{
+    oscillators[0].partner = &oscillators[1];
+    oscillators[1].partner = &oscillators[0];
+}
+
+void OscillatorSlot::runAlone (SynthOscillator& oscillator, OscillatorBlock& block, int numSamples, OscillatorRun run) noexcept
+{
+    if (run == OscillatorRun::still)
+        return;
+
+    oscillator.prepareBlock (block, numSamples);
+
+    if (run == OscillatorRun::render)
+        oscillator.renderAlone (block, numSamples);
+    else
+        oscillator.advance (block, numSamples);
+}
+
+template <int wave1, int wave2>
+void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun run1, OscillatorRun run2) noexcept
+{
+    auto& o1 = oscillators[0];
+    auto& o2 = oscillators[1];
+    auto& b1 = scratch.first;
+    auto& b2 = scratch.second;
+
+    const bool render1 = run1 == OscillatorRun::render && o1.wave != SynthOscillator::noWave;
+    const bool render2 = run2 == OscillatorRun::render && o2.wave != SynthOscillator::noWave;
+    const bool move1 = run1 != OscillatorRun::still;
+    const bool move2 = run2 != OscillatorRun::still;
+    const bool fm = o1.isFmActive();
+    const bool master = o1.isSyncMaster();
+    const bool ring = o2.isRingActive();
+
+    const float* const base1 = o1.waveBase;
+    const float* const base2 = o2.waveBase;
+    float p1 = o1.phase, p2 = o2.phase;
+    bool wrapped1 = o1.wrapped, wrapped2 = o2.wrapped;
+    float raw1 = o1.lastRaw, raw2 = o2.lastRaw;
+    float oldPhase2 = o2.oldPhase;
+    int crossfade2 = o2.crossfade;
+    float increment2 = o2.increment; // oscillator 2's increment as oscillator 1 sees it: one sample behind
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Oscillator 1
+        if (render1)
+        {
+            if (b1.anySilent && b1.silent[i] != 0)
+                p1 = 0.0f;
+
+            raw1 = readWaveAt<wave1, true> (base1, b1, i, p1);
+
+            if (fm)
+                p1 += b1.fmScale[i] * raw2; // oscillator 2's output of the previous sample
+
+            const float increment1 = b1.increment[i];
+            p1 += increment1;
+
+            if (master)
+            {
+                // A wrap of the master on the previous sample restarts the slave
+                // where it would stand had it started with the master's new cycle.
+                // A master that stands still (increment 0) restarts nothing.
+                if (wrapped1 && increment1 > 0.0f)
+                {
+                    oldPhase2 = p2;
+                    p2 = (p1 / increment1) * increment2;
+                    wrapPhase (p2);
+                    crossfade2 = SynthOscillator::kCrossfadeSamples;
+                }
+
+                wrapped1 = false;
+            }
+
+            wrapped1 = wrapPhase (p1);
+            b1.raw[i] = raw1;
+        }
+        else if (move1)
+        {
+            if (b1.anySilent && b1.silent[i] != 0)
+                p1 = 0.0f;
+
+            p1 += b1.increment[i];
+            wrapped1 = wrapPhase (p1);
+        }
+
+        // Oscillator 2
+        if (render2)
+        {
+            if (b2.anySilent && b2.silent[i] != 0)
+                p2 = 0.0f;
+
+            float out = readWaveAt<wave2, true> (base2, b2, i, p2);
+            p2 += b2.increment[i];
+
+            if (crossfade2 > 0)
+            {
+                // The old waveform fades out over four samples: weights 1, 0.75, 0.5, 0.25.
+                const float old = readWaveAt<wave2, false> (base2, b2, i, oldPhase2);
+                const float f = (float) crossfade2 * kCrossfadeStep;
+                out = (1.0f - f) * out + f * old;
+                --crossfade2;
+                oldPhase2 += b2.increment[i];
+                wrapPhase (oldPhase2);
+            }
+
+            wrapped2 = wrapPhase (p2);
+
+            if (ring)
+                out *= raw1;
+
+            raw2 = out;
+            b2.raw[i] = out;
+        }
+        else if (move2)
+        {
+            if (b2.anySilent && b2.silent[i] != 0)
+                p2 = 0.0f;
+
+            p2 += b2.increment[i];
+            wrapped2 = wrapPhase (p2);
+        }
+
+        if (move2)
+            increment2 = b2.increment[i];
+    }
+
+    o1.phase = p1;
+    o2.phase = p2;
+    o1.wrapped = wrapped1;
+    o2.wrapped = wrapped2;
+    o1.lastRaw = raw1;
+    o2.lastRaw = raw2;
+    o2.oldPhase = oldPhase2;
+    o2.crossfade = crossfade2;
+
+    if (! render1 && run1 == OscillatorRun::render)
+        std::fill (b1.raw, b1.raw + numSamples, 0.0f);
+
+    if (! render2 && run2 == OscillatorRun::render)
+        std::fill (b2.raw, b2.raw + numSamples, 0.0f);
+}
+
+void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
+                             OscillatorRun run1, OscillatorRun run2, OscillatorRun runSub) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
+
+    auto& o1 = oscillators[0];
+    auto& o2 = oscillators[1];
+    const bool coupled = o1.isFmActive() || o1.isSyncMaster() || o2.isRingActive() || o2.crossfade > 0;
+
+    if (coupled && (run1 != OscillatorRun::still || run2 != OscillatorRun::still))
+    {
+        using Render = void (OscillatorSlot::*) (OscillatorScratch&, int, OscillatorRun, OscillatorRun) noexcept;
+
+        // [wave of oscillator 1][wave of oscillator 2]
+        static constexpr Render renders[4][4] = {
+            { &OscillatorSlot::renderCoupled<kWaveBySlot[0], kWaveBySlot[0]>, &OscillatorSlot::renderCoupled<kWaveBySlot[0], kWaveBySlot[1]>,
+              &OscillatorSlot::renderCoupled<kWaveBySlot[0], kWaveBySlot[2]>, &OscillatorSlot::renderCoupled<kWaveBySlot[0], kWaveBySlot[3]> },
+            { &OscillatorSlot::renderCoupled<kWaveBySlot[1], kWaveBySlot[0]>, &OscillatorSlot::renderCoupled<kWaveBySlot[1], kWaveBySlot[1]>,
+              &OscillatorSlot::renderCoupled<kWaveBySlot[1], kWaveBySlot[2]>, &OscillatorSlot::renderCoupled<kWaveBySlot[1], kWaveBySlot[3]> },
+            { &OscillatorSlot::renderCoupled<kWaveBySlot[2], kWaveBySlot[0]>, &OscillatorSlot::renderCoupled<kWaveBySlot[2], kWaveBySlot[1]>,
+              &OscillatorSlot::renderCoupled<kWaveBySlot[2], kWaveBySlot[2]>, &OscillatorSlot::renderCoupled<kWaveBySlot[2], kWaveBySlot[3]> },
+            { &OscillatorSlot::renderCoupled<kWaveBySlot[3], kWaveBySlot[0]>, &OscillatorSlot::renderCoupled<kWaveBySlot[3], kWaveBySlot[1]>,
+              &OscillatorSlot::renderCoupled<kWaveBySlot[3], kWaveBySlot[2]>, &OscillatorSlot::renderCoupled<kWaveBySlot[3], kWaveBySlot[3]> },
+        };
+
+        if (run1 != OscillatorRun::still)
+            o1.prepareBlock (scratch.first, numSamples);
+
+        if (run2 != OscillatorRun::still)
+            o2.prepareBlock (scratch.second, numSamples);
+
+        (this->*renders[waveSlot (o1.wave)][waveSlot (o2.wave)]) (scratch, numSamples, run1, run2);
+    }
+    else
+    {
+        runAlone (o1, scratch.first, numSamples, run1);
+        runAlone (o2, scratch.second, numSamples, run2);
+    }
+
+    if (run1 == OscillatorRun::render)
+        o1.addInto (slotBuffer, scratch.first, numSamples);
+
+    if (run2 == OscillatorRun::render)
+        o2.addInto (slotBuffer, scratch.second, numSamples);
+
+    auto& sub = oscillators[2];
+    runAlone (sub, scratch.first, numSamples, runSub);
+
+    if (runSub == OscillatorRun::render)
+        sub.addInto (slotBuffer, scratch.first, numSamples);
+}
+
+} // namespace tonequill

@@ -1,0 +1,257 @@
+#pragma once
+
+// One oscillator of a voice's unison slot: oscillator 1, oscillator 2 or the
+// sub oscillator an octave below the key. It reads the band-limited table of
+// the key its pitch falls on and cross-fades to the next key's table by the
+// pitch's fraction. Pitch is transposition + note + fine tuning + modulation
+// (modulation envelope, global and voice LFO) + unison detune + glide + bend,
+// in semitones above MIDI note 21.
+//
+// Oscillators 1 and 2 of a slot are partners: 1 can hard-sync 2, 2 can
+// frequency-modulate 1 and can be ring-modulated by 1. OscillatorSlot
+// renders the three oscillators of a slot, coupled sample by sample where
+// the couplings need it.
+//
+// Threads: built and given its sample rate and buffers on the loader thread;
+// everything else runs on the audio thread and never allocates.
+
+#include <array>
+#include "DspBlock.h"
+#include "SynthWavetables.h"
+#include "engine/parameters/SynthParameter.h"
+
+namespace tonequill
+{
+
+/** How the voice runs an oscillator in a sub-block. */
+enum class OscillatorRun
+{
+    still,    // the phase stands (the oscillator is switched off)
+    advance,  // pitch and phase move on, nothing is read or heard
+    render    // the wave is read and added into the slot buffer
+};
+
+/** Per-sample values of one oscillator for one sub-block, computed before its
+    samples are rendered. Scratch memory that the voice lends to its slots. */
+struct OscillatorBlock
+{
+    alignas (16) float increment[kMaxSubBlock] {};     // table positions per sample
+    alignas (16) int tableOffset[kMaxSubBlock] {};     // start of the key's table in the bank
+    alignas (16) int nextTableOffset[kMaxSubBlock] {}; // start of the next key's table
+    alignas (16) float fraction[kMaxSubBlock] {};      // weight of the next key's table
+    alignas (16) float pulseOffset[kMaxSubBlock] {};   // pulse: shift of the negated saw
+    alignas (16) float fmScale[kMaxSubBlock] {};       // oscillator 1: phase change per unit of oscillator 2
+    alignas (16) float raw[kMaxSubBlock] {};           // the wave read, before the level
+    alignas (16) int silent[kMaxSubBlock] {};          // pitch too high: phase held at 0 (non-zero)
+    bool anySilent = false;
+};
+
+struct OscillatorScratch
+{
+    OscillatorBlock first, second;
+};
+
+class SynthOscillator
+{
+public:
+    enum Number { oscillator1 = 0, oscillator2 = 1, subOscillator = 2 };
+    enum Wave { noWave = 0, saw = 1, pulse = 2, triangle = 4, sine = 5 };
+    enum LfoSource { globalLfoSource = 0, voiceLfoSource = 1 };
+
+    static constexpr int kCrossfadeSamples = 4;          // after a sync reset
+    static constexpr float kMaxIncrement = 200.0f;       // positions per sample; above, silence
+
+    SynthOscillator (int number, int unisonSlot, const SynthWavetables& tables);
+
+    //==============================================================================
+    // Set-up, before rendering
+
+    /** Increment per hertz (1024 / rate) and glide length follow the rate; 0 counts as 44,100 Hz. */
+    void setSampleRate (double sampleRate) noexcept;
+
+    /** The voice's buffers of kMaxSubBlock samples: modulation envelope, global LFO, voice LFO.
+        A null pointer reads silence. */
+    void setModulationBuffers (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept;
+
+    //==============================================================================
+    // Audio thread
+
+    /** A parameter change from the voice's dispatch. Oscillator 1 takes
+        osc1Wave, osc1Semi, osc1Fine, osc1PW, oscMix, fm, sync; oscillator 2
+        takes osc1On, osc2Wave, osc2Semi, osc2Fine, osc2PW, oscMix, sync, ring;
+        the sub takes subWave and subVol; all take mEnvAmt, porta and
+        unisonDetune. Other indices are ignored. ramped: oscMix, subVol and the
+        pulse widths glide over 1,000 samples. */
+    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+
+    /** The played key (0 = MIDI note 21), at once; a running glide is dropped. */
+    void setBaseNote (int key) noexcept;
+
+    /** Glides from previousKey to targetKey over the porta time; from where a
+        running glide has got to when one runs. A porta shorter than one
+        sample jumps at once. */
+    void startGlide (int targetKey, int previousKey) noexcept;
+
+    /** A running glide ends at its target (the voice ends). */
+    void finishGlide() noexcept;
+
+    /** Bends to the given semitones over 1,000 samples. */
+    void setPitchBend (float semitones) noexcept;
+
+    void setUnisonOn (bool on) noexcept { unisonOn = on; }
+
+    /** Detune term from the unison setting and the slot: +d/2, -d/2, +d, -d for slots 0 to 3. */
+    void updateUnisonDetune() noexcept;
+
+    void routeModEnvPitch (bool on) noexcept;
+    void routeModEnvFm (bool on) noexcept;
+
+    /** source: globalLfoSource or voiceLfoSource. Switching either off clears both routes. */
+    void routeLfoPitch (int source, bool on) noexcept;
+    void routeLfoPulseWidth (int source, bool on) noexcept;
+
+    /** Restarts the phase (table positions; wrapped into the cycle). */
+    void setPhase (float newPhase) noexcept;
+
+    //==============================================================================
+    float getPhase() const noexcept           { return phase; }
+    float getIncrement() const noexcept       { return increment; }
+    float getPitch() const noexcept           { return pitch; }
+    float getLevel() const noexcept           { return level.current; }
+    float getPulseOffset() const noexcept     { return pulseOffset; }
+    float getLastOutput() const noexcept      { return lastRaw; }
+    int getTableKey() const noexcept          { return tableOffset / SynthWavetables::kTableSize; }
+    float getKeyFraction() const noexcept     { return fraction; }
+    bool isGliding() const noexcept           { return gliding; }
+    bool isBending() const noexcept           { return bending; }
+
+    bool isFmActive() const noexcept          { return number == oscillator1 && (fmDepth > 0.0f || envToFm); }
+    bool isSyncMaster() const noexcept        { return number == oscillator1 && syncOn; }
+    bool isSyncSlave() const noexcept         { return number == oscillator2 && syncOn && oscillator1On; }
+    bool isRingActive() const noexcept        { return number == oscillator2 && ringOn && oscillator1On; }
+
+private:
+    friend class OscillatorSlot;
+
+    void setWave (int kind) noexcept;
+    void setOscillator1On (bool on) noexcept;
+    void updatePitch() noexcept;
+    bool isPitchModulated() const noexcept { return envToPitch || globalLfoPitch || voiceLfoPitch || gliding || bending; }
+    float getFixedPitch() const noexcept;
+
+    /** Fills the block's per-sample values for n samples (glide, bend, modulation, pulse width, FM). */
+    void prepareBlock (OscillatorBlock& block, int numSamples) noexcept;
+    void preparePitch (OscillatorBlock& block, int numSamples) noexcept;
+    void preparePulse (OscillatorBlock& block, int numSamples) noexcept;
+    void prepareFm (OscillatorBlock& block, int numSamples) noexcept;
+
+    /** Reads the wave into block.raw with no coupling to the partner. */
+    void renderAlone (OscillatorBlock& block, int numSamples) noexcept;
+    template <int wave, bool interpolate, bool withSilence>
+    void renderAloneWith (OscillatorBlock& block, int numSamples) noexcept;
+
+    /** Moves the phase on without reading. */
+    void advance (const OscillatorBlock& block, int numSamples) noexcept;
+
+    /** Adds block.raw times the level (ramping) into the buffer. */
+    void addInto (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
+
+    const SynthWavetables& tables;
+    const float* waveBase;            // the bank (or the sine table) the wave reads
+    SynthOscillator* partner = nullptr;
+    const float* modEnvelopeBuffer;
+    const float* globalLfoBuffer;
+    const float* voiceLfoBuffer;
+
+    const int number;
+    const int unisonSlot;
+    int wave = noWave;
+
+    float phase;
+    float increment = 0.0f;
+    bool wrapped = false;
+    float lastRaw = 0.0f;
+    float incrementPerHz = 0.0f;
+    double sampleRate = kFallbackSampleRate;
+
+    // Pitch terms in semitones
+    int transposition = 0;
+    float baseNote = 0.0f;
+    float fine = 0.0f;
+    float envPitchTerm = 0.0f;
+    float detuneTerm = 0.0f;
+    float globalLfoTerm = 0.0f;
+    float voiceLfoTerm = 0.0f;
+    float glideOffset = 0.0f;
+    float bend = 0.0f;
+    float pitch = 0.0f;
+    int tableOffset = 0;
+    int nextTableOffset = 0;
+    float fraction = 0.0f;
+
+    ParameterRamp level;
+    ParameterRamp pulseWidth;
+    float pulseBase = 0.0f;
+    float pulseOffset = 0.0f;
+
+    float fmDepth = 0.0f;
+    float envFmTerm = 0.0f;
+    float envAmount = 0.0f;
+    float detune = 0.01f;
+
+    float oldPhase = 0.0f;            // the slave's previous waveform after a sync reset
+    int crossfade = 0;
+
+    int glideTarget = 0;
+    float glideMilliseconds = 0.0f;
+    float glideSamples = 0.0f;
+    float glideStep = 0.0f;
+    int glideLeft = 0;
+    float bendTarget = 0.0f;
+    float bendStep = 0.0f;
+    int bendLeft = 0;
+
+    bool oscillator1On = true;
+    bool syncOn = false;
+    bool ringOn = false;
+    bool unisonOn = false;
+    bool envToPitch = false;
+    bool envToFm = false;
+    bool globalLfoPitch = false;
+    bool voiceLfoPitch = false;
+    bool globalLfoPulseWidth = false;
+    bool voiceLfoPulseWidth = false;
+    bool gliding = false;
+    bool bending = false;
+};
+
+//==============================================================================
+/** The three oscillators of one unison slot, partners coupled. Audio thread. */
+class OscillatorSlot
+{
+public:
+    OscillatorSlot (int unisonSlot, const SynthWavetables& tables);
+
+    SynthOscillator& operator[] (int number) noexcept             { return oscillators[(size_t) number]; }
+    const SynthOscillator& operator[] (int number) const noexcept { return oscillators[(size_t) number]; }
+
+    /** Adds numSamples (at most kMaxSubBlock) of oscillator 1, then 2, then the
+        sub into slotBuffer, each run as the voice decides. FM, sync and ring
+        couple 1 and 2 sample by sample; otherwise each runs alone. */
+    void render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
+                 OscillatorRun osc1, OscillatorRun osc2, OscillatorRun sub) noexcept;
+
+private:
+    template <int wave1, int wave2>
+    void renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun osc1, OscillatorRun osc2) noexcept;
+
+    void runAlone (SynthOscillator& oscillator, OscillatorBlock& block, int numSamples, OscillatorRun run) noexcept;
+
+    std::array<SynthOscillator, 3> oscillators;
+
+public:
+    OscillatorSlot (const OscillatorSlot&) = delete;  // the partners point into the slot
+    OscillatorSlot& operator= (const OscillatorSlot&) = delete;
+};
+
+} // namespace tonequill
