@@ -2,35 +2,50 @@
 
 #include <cmath>
 #include <juce_core/juce_core.h>
+#include "Float4.h"
 
 namespace tonequill
 {
 
-const EffectLfo::Table& EffectLfo::getTable (Wave wave)
+namespace
 {
-    // sin(i x 2 pi / 1024), and a triangle at +1 on entry 0 and -1 halfway.
-    static const auto tables = [] {
-        std::array<Table, 2> t {};
-        constexpr int half = kTableLength / 2;
+    constexpr float kLength = (float) EffectLfo::kCycleLength;
 
-        for (int i = 0; i < kTableLength; ++i)
-        {
-            const double x = (double) i / half;
-            t[0][(size_t) i] = (float) std::sin ((double) i * juce::MathConstants<double>::twoPi / kTableLength);
-            t[1][(size_t) i] = (float) (2.0 * (std::abs (x - 1.0) - 0.5));
-        }
+    Float4 select (decltype (Float4() < Float4()) condition, Float4 yes, Float4 no) noexcept
+    {
+        return condition ? yes : no;
+    }
 
-        for (auto& table : t)
-            table[kTableLength] = table[0];
+    // 2 (|2u - 1| - 0.5) for u = phase / length: +1 at 0, -1 halfway, linear between.
+    Float4 triangle (Float4 u) noexcept
+    {
+        const Float4 x = u * splat4 (2.0f) - splat4 (1.0f);
+        const Float4 magnitude = select (x < splat4 (0.0f), -x, x);
+        return (magnitude - splat4 (0.5f)) * splat4 (2.0f);
+    }
 
-        return t;
-    }();
+    // sin (2 pi u): folded into a quarter cycle either side of 0, then its
+    // series to the 13th power (error below 1e-9).
+    Float4 sine (Float4 u) noexcept
+    {
+        Float4 v = select (u >= splat4 (0.5f), u - splat4 (1.0f), u);          // -0.5 to 0.5
+        v = select (v > splat4 (0.25f), splat4 (0.5f) - v, v);
+        v = select (v < splat4 (-0.25f), splat4 (-0.5f) - v, v);                  // -0.25 to 0.25
 
-    return tables[wave == Wave::sine ? 0 : 1];
+        const Float4 x = v * splat4 (juce::MathConstants<float>::twoPi);
+        const Float4 x2 = x * x;
+        Float4 series = splat4 (1.0f / 6227020800.0f) * x2 - splat4 (1.0f / 39916800.0f);
+        series = series * x2 + splat4 (1.0f / 362880.0f);
+        series = series * x2 - splat4 (1.0f / 5040.0f);
+        series = series * x2 + splat4 (1.0f / 120.0f);
+        series = series * x2 - splat4 (1.0f / 6.0f);
+        series = series * x2 + splat4 (1.0f);
+        return series * x;
+    }
 }
 
-EffectLfo::EffectLfo (Wave wave, float depthToUse, float rateHz, float startPhase)
-    : table (getTable (wave).data()),
+EffectLfo::EffectLfo (Wave waveToUse, float depthToUse, float rateHz, float startPhase)
+    : wave (waveToUse),
       depth (depthToUse),
       rate (rateHz),
       phase (startPhase)
@@ -40,7 +55,7 @@ EffectLfo::EffectLfo (Wave wave, float depthToUse, float rateHz, float startPhas
 
 void EffectLfo::prepare (double sampleRate) noexcept
 {
-    incrementPerHz = (float) (kTableLength / sampleRate);
+    incrementPerHz = (float) (kCycleLength / sampleRate);
     updateIncrement();
 }
 
@@ -52,31 +67,38 @@ void EffectLfo::setRate (float newRateHz) noexcept
 
 void EffectLfo::updateIncrement() noexcept
 {
-    // At most half a cycle per sample, so that one wrap per sample keeps the phase in the table.
-    increment = juce::jlimit (0.0f, (float) kTableLength * 0.5f, rate * incrementPerHz);
+    // At most a quarter cycle per sample, so that one wrap keeps a group of four inside the cycle.
+    increment = juce::jlimit (0.0f, kLength * 0.25f, rate * incrementPerHz);
 }
 
 void EffectLfo::render (float* output, int numSamples) noexcept
 {
-    const float* const t = table;
-    const float inc = increment;
-    const float d = depth;
-    const float length = (float) kTableLength;
+    if (wave == Wave::sine)
+        renderWave (output, numSamples, [] (Float4 u) { return sine (u); });
+    else
+        renderWave (output, numSamples, [] (Float4 u) { return triangle (u); });
+}
+
+template <typename WaveFunction>
+void EffectLfo::renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept
+{
+    const Float4 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment };
+    const Float4 length = splat4 (kLength), scale = splat4 (1.0f / kLength), d = splat4 (depth);
+    const float advance = 4.0f * increment;
     float p = phase;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples; i += 4)
     {
-        const int n = (int) p;
-        const float x = p - (float) n;
-        output[i] = (t[n] + (t[n + 1] - t[n]) * x) * d;
+        Float4 positions = splat4 (p) + steps;
+        positions = select (positions >= length, positions - length, positions);
+        store4 (output + i, waveAt (positions * scale) * d);
 
-        p += inc;
-
-        if (p >= length)
-            p -= length;
+        p += advance;
+        if (p >= kLength)
+            p -= kLength;
     }
 
-    phase = p;
+    phase = std::fmod (phase + (float) numSamples * increment, kLength);
 }
 
 } // namespace tonequill

@@ -1,12 +1,11 @@
 #pragma once
 
-// The fixed-wave modulator of the chorus and the phaser: a table reader with
-// linear interpolation over a 1024-point cycle, the same reading the synth's
-// LFO uses for its table waves, without wheel, random or amount ramps (the
-// effects only ever change its rate). The tables are built once, on the first
-// construction (loader thread). Audio thread from prepare() on.
-
-#include <array>
+// The fixed-wave modulator of the chorus (a triangle) and the phaser (a
+// sine): a phase running through a cycle of 1024 positions at the rate, its
+// wave times the depth. The synth's LFO reads the same waves from tables
+// with linear interpolation; here the waves are computed from the phase,
+// four samples at a time, which gives the same values to float precision.
+// Audio thread from prepare() on.
 
 namespace tonequill
 {
@@ -14,12 +13,13 @@ namespace tonequill
 class EffectLfo
 {
 public:
-    /** Table length of one cycle; the tables hold one entry more (a copy of entry 0). */
-    static constexpr int kTableLength = 1024;
+    /** Positions in one cycle. */
+    static constexpr int kCycleLength = 1024;
 
+    /** The triangle is +1 at the start of the cycle and -1 halfway. */
     enum class Wave { sine, triangle };
 
-    /** startPhase in table positions (0 to kTableLength). */
+    /** startPhase in positions (0 to kCycleLength). */
     EffectLfo (Wave wave, float depth, float rateHz, float startPhase);
 
     /** Loader or message thread: the rate in hertz stays, the increment follows the sample rate. */
@@ -28,20 +28,22 @@ public:
     /** Audio thread. */
     void setRate (float newRateHz) noexcept;
 
-    /** Audio thread: numSamples values of the wave times the depth. */
+    /** Audio thread: numSamples values of the wave times the depth, written
+        in whole groups of four (the output must have room for them). */
     void render (float* output, int numSamples) noexcept;
 
     float getPhase() const noexcept { return phase; }
 
 private:
-    using Table = std::array<float, kTableLength + 1>;
-    static const Table& getTable (Wave wave);
     void updateIncrement() noexcept;
 
-    const float* table;
+    template <typename WaveFunction>
+    void renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept;
+
+    Wave wave;
     float depth;
     float rate;
-    float incrementPerHz = (float) kTableLength / 44100.0f;
+    float incrementPerHz = (float) kCycleLength / 44100.0f;
     float increment = 0.0f;
     float phase;
 };

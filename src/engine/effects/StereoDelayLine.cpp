@@ -1,6 +1,7 @@
 #include "StereoDelayLine.h"
 
 #include <algorithm>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -39,8 +40,14 @@ void StereoDelayLine::renderMix (float* wetOut, float* dryOut, int numSamples) n
 {
     if (! wet.isRamping())
     {
-        std::fill (wetOut, wetOut + numSamples, wet.current);
-        std::fill (dryOut, dryOut + numSamples, 1.0f - wet.current);
+        const Float4 wetLevel = splat4 (wet.current), dryLevel = splat4 (1.0f - wet.current);
+
+        for (int i = 0; i < numSamples; i += 4)
+        {
+            store4 (wetOut + i, wetLevel);
+            store4 (dryOut + i, dryLevel);
+        }
+
         return;
     }
 

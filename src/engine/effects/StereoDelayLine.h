@@ -39,7 +39,7 @@ protected:
     ~StereoDelayLine() = default;
 
     /** Audio thread: the wet and dry levels of each of numSamples samples,
-        advancing the mix ramp. */
+        advancing the mix ramp; the arrays are written in whole groups of four. */
     void renderMix (float* wetOut, float* dryOut, int numSamples) noexcept;
 
     double sampleRate = 44100.0;

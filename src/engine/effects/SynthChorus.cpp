@@ -12,7 +12,7 @@ namespace
     constexpr float kBaseDelaySeconds = 0.0051020407f; // 225 samples at 44,100 Hz
     constexpr float kLfoDepth = 0.14f;                  // of the modulation depth either side of the centre
     constexpr float kInitialRateHz = 10.0f;             // until chorusRate is set
-    constexpr float kHalfCycle = (float) EffectLfo::kTableLength / 2.0f;
+    constexpr float kHalfCycle = (float) EffectLfo::kCycleLength / 2.0f;
 }
 
 SynthChorus::SynthChorus()

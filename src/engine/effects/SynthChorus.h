@@ -5,6 +5,7 @@
 // 44,100 Hz), the two LFOs half a cycle apart. Reads are interpolated
 // between neighbouring samples. Audio thread except prepare().
 
+#include <array>
 #include "EffectLfo.h"
 #include "StereoDelayLine.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tonequill
 {
@@ -12,20 +13,61 @@ namespace
     constexpr double kCompensationScale = 0.05;
     constexpr double kCompensationExponent = 0.1;
 
-    // Below this the cubic term alone corrects x to double precision.
-    constexpr double kTinyInput = 1.0e-5;
+    // The left and the right sample side by side, in double precision.
+    using Double2 = double __attribute__ ((vector_size (16)));
+    using Int2 = std::int64_t __attribute__ ((vector_size (16)));
 
-    // tanh in double precision, from one exponential: the library's tanh goes
-    // through expm1 and costs several times more. Relative error below 1e-11,
-    // so the float results match the library's to the last bit or one below.
-    inline double saturate (double x) noexcept
+    constexpr double kTinyInput = 1.0e-5;          // below it x - x^3 / 3 is tanh to double precision
+    constexpr double kLargestExponent = 50.0;      // exp (-50) no longer changes tanh in double
+    constexpr double kLog2e = 1.4426950408889634;
+    constexpr double kLn2High = 0.693147180369123816490;    // ln 2 split so that k x high is exact
+    constexpr double kLn2Low = 1.90821492927058770002e-10;
+    constexpr double kRoundingShift = 6755399441055744.0;   // 1.5 x 2^52: adding it rounds to an integer
+    constexpr std::int64_t kExponentBias = 1023;
+    constexpr int kMantissaBits = 52;
+
+    Double2 splat2 (double x) noexcept { return Double2 { x, x }; }
+
+    // tanh of both lanes: 1 - 2 / (1 + e^2|x|) written as (1 - e) / (1 + e) with
+    // e = exp (-2|x|), the exponential by range reduction and its series to the
+    // 11th power (relative error below 1e-14 for |r| <= ln 2 / 2). Relative error
+    // of the result below 1e-9 everywhere, so the float samples match the library
+    // tanh's to the last bit or one below, at a fraction of its cost.
+    Double2 saturate (Double2 x) noexcept
     {
-        const double magnitude = std::abs (x);
+        const Int2 signBit = Int2 { INT64_MIN, INT64_MIN };
+        const Int2 bits = (Int2) x;
+        const Double2 magnitude = (Double2) (bits & ~signBit);
 
-        if (magnitude < kTinyInput)
-            return x - x * x * x / 3.0;
+        Double2 y = magnitude * splat2 (-2.0);
+        y = y < splat2 (-kLargestExponent) ? splat2 (-kLargestExponent) : y;
 
-        return std::copysign (1.0 - 2.0 / (std::exp (2.0 * magnitude) + 1.0), x);
+        const Double2 shifted = y * splat2 (kLog2e) + splat2 (kRoundingShift);
+        const Double2 k = shifted - splat2 (kRoundingShift);
+        const Double2 r = (y - k * splat2 (kLn2High)) - k * splat2 (kLn2Low);
+
+        // e^r = 1 + r + r^2 / 2! + ... + r^11 / 11!, in Horner's form.
+        Double2 series = splat2 (1.0 / 39916800.0) * r + splat2 (1.0 / 3628800.0);
+        series = series * r + splat2 (1.0 / 362880.0);
+        series = series * r + splat2 (1.0 / 40320.0);
+        series = series * r + splat2 (1.0 / 5040.0);
+        series = series * r + splat2 (1.0 / 720.0);
+        series = series * r + splat2 (1.0 / 120.0);
+        series = series * r + splat2 (1.0 / 24.0);
+        series = series * r + splat2 (1.0 / 6.0);
+        series = series * r + splat2 (0.5);
+        series = series * r + splat2 (1.0);
+        series = series * r + splat2 (1.0);
+
+        const Int2 integer = (Int2) shifted - (Int2) splat2 (kRoundingShift);
+        const Double2 scale = (Double2) ((integer + kExponentBias) << kMantissaBits);
+        const Double2 e = series * scale;
+
+        const Double2 large = (splat2 (1.0) - e) / (splat2 (1.0) + e);
+        const Double2 small = x - x * x * x * splat2 (1.0 / 3.0);
+        const Double2 signedLarge = (Double2) ((Int2) large | (bits & signBit));
+
+        return magnitude < splat2 (kTinyInput) ? small : signedLarge;
     }
 }
 
@@ -44,12 +86,15 @@ double SynthDistortion::getOutputGain (int soundingVoices) const noexcept
 
 void SynthDistortion::process (float* left, float* right, int numSamples, int soundingVoices) const noexcept
 {
-    const double gain = getOutputGain (soundingVoices);
-    const double d = drive;
+    const Double2 gain = splat2 (getOutputGain (soundingVoices));
+    const Double2 d = splat2 (drive);
 
-    for (float* x : { left, right })
-        for (int i = 0; i < numSamples; ++i)
-            x[i] = (float) (saturate ((double) x[i] * d) * gain);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Double2 out = saturate (Double2 { (double) left[i], (double) right[i] } * d) * gain;
+        left[i] = (float) out[0];
+        right[i] = (float) out[1];
+    }
 }
 
 } // namespace tonequill

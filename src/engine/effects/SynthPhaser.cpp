@@ -1,6 +1,7 @@
 #include "SynthPhaser.h"
 
 #include <juce_core/juce_core.h>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -10,7 +11,7 @@ namespace
     constexpr double kLowestCornerHz = 300.0;
     constexpr double kHighestCornerHz = 5000.0;
     constexpr float kLfoRateHz = 0.35f;
-    constexpr float kQuarterCycle = (float) EffectLfo::kTableLength / 4.0f;
+    constexpr float kQuarterCycle = (float) EffectLfo::kCycleLength / 4.0f;
 }
 
 SynthPhaser::SynthPhaser()
@@ -46,69 +47,66 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
 {
     jassert (numSamples <= kMaxSamples);
 
-    // The all-pass coefficient of every sample first, from each channel's sweep.
-    std::array<std::array<float, kMaxSamples>, 2> coefficients;
-    const float range = (maximumCoefficientInput - minimumCoefficientInput) * 0.5f;
-    const float lowest = minimumCoefficientInput;
+    // The all-pass coefficient of every sample first, from each channel's
+    // sweep, four samples at a time (the arrays are whole groups of four).
+    std::array<std::array<float, kMaxSamples>, 2> coefficients {};
+    const Float4 range = splat4 ((maximumCoefficientInput - minimumCoefficientInput) * 0.5f);
+    const Float4 lowest = splat4 (minimumCoefficientInput), one = splat4 (1.0f);
 
     for (size_t c = 0; c < 2; ++c)
     {
         float* const a = coefficients[c].data();
         lfos[c].render (a, numSamples);
 
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < numSamples; i += 4)
         {
-            const float corner = (a[i] + 1.0f) * range + lowest;
-            a[i] = (1.0f - corner) / (1.0f + corner);
+            const Float4 corner = (load4 (a + i) + one) * range + lowest;
+            store4 (a + i, (one - corner) / (one + corner));
         }
     }
 
-    // Then the stages, both channels side by side: each is one long chain of
-    // dependent steps, so two chains in one loop run in the time of one.
-    const float fb = feedback, wetLevel = wet, dryLevel = dry;
+    // Then the stages, the left channel in lane 0 and the right in lane 1:
+    // each channel is one long chain of dependent steps, and the two chains
+    // run side by side.
     auto& l = channels[0];
     auto& r = channels[1];
-    float lastL = l.lastOutput, lastR = r.lastOutput;
-    auto sl = l.stages, sr = r.stages;
+    const Float4 fb = splat4 (feedback), wetLevel = splat4 (wet), dryLevel = splat4 (dry);
+    Float4 last { l.lastOutput, r.lastOutput, 0.0f, 0.0f };
+    std::array<Float4, kNumStages> stages;
+
+    for (size_t k = 0; k < kNumStages; ++k)
+        stages[k] = Float4 { l.stages[k], r.stages[k], 0.0f, 0.0f };
+
+    Float4 s0 = stages[0], s1 = stages[1], s2 = stages[2], s3 = stages[3], s4 = stages[4], s5 = stages[5];
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float aL = coefficients[0][(size_t) i], aR = coefficients[1][(size_t) i];
-        const float inL = left[i], inR = right[i];
-        float yL = lastL * fb + inL;
-        float yR = lastR * fb + inR;
+        const Float4 a { coefficients[0][(size_t) i], coefficients[1][(size_t) i], 0.0f, 0.0f };
+        const Float4 in { left[i], right[i], 0.0f, 0.0f };
+        Float4 y = last * fb + in, v;
+        v = s0 - y * a;  s0 = v * a + y;  y = v;
+        v = s1 - y * a;  s1 = v * a + y;  y = v;
+        v = s2 - y * a;  s2 = v * a + y;  y = v;
+        v = s3 - y * a;  s3 = v * a + y;  y = v;
+        v = s4 - y * a;  s4 = v * a + y;  y = v;
+        v = s5 - y * a;  s5 = v * a + y;  y = v;
+        last = y;
+
+        const Float4 out = y * wetLevel + in * dryLevel;
+        left[i] = out[0];
+        right[i] = out[1];
+    }
+
+    stages = { s0, s1, s2, s3, s4, s5 };
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        // With no voice sounding, the next note starts from a clean phaser.
+        auto& state = channels[c];
+        state.lastOutput = anyVoiceSounding ? last[c] : 0.0f;
 
         for (size_t k = 0; k < kNumStages; ++k)
-        {
-            const float vL = sl[k] - yL * aL;
-            const float vR = sr[k] - yR * aR;
-            sl[k] = vL * aL + yL;
-            sr[k] = vR * aR + yR;
-            yL = vL;
-            yR = vR;
-        }
-
-        lastL = yL;
-        lastR = yR;
-        left[i] = yL * wetLevel + inL * dryLevel;
-        right[i] = yR * wetLevel + inR * dryLevel;
-    }
-
-    if (anyVoiceSounding)
-    {
-        l.lastOutput = lastL;
-        r.lastOutput = lastR;
-        l.stages = sl;
-        r.stages = sr;
-    }
-    else
-    {
-        // No voice sounds: the next note starts from a clean phaser.
-        for (auto* state : { &l, &r })
-        {
-            state->lastOutput = 0.0f;
-            state->stages.fill (0.0f);
-        }
+            state.stages[k] = anyVoiceSounding ? stages[k][c] : 0.0f;
     }
 }
 

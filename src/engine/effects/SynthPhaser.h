@@ -5,6 +5,7 @@
 // channel (the left a quarter cycle ahead). The output mixes the phased signal
 // with the dry one. Audio thread except prepare().
 
+#include <array>
 #include "EffectLfo.h"
 #include "engine/parameters/SynthParameter.h"
 
