@@ -1,0 +1,570 @@
+#include "SynthFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <juce_core/juce_core.h>
+#include "VectorMath.h"
+#include "engine/parameters/SynthParameters.h"
+
+namespace tonequill
+{
+
+namespace
+{
+    constexpr double kReferenceRate = 44100.0;      // the rate the cutoff control is laid out for
+    constexpr float kUpperBend = 0.8f;              // from here up the exponent falls to about 0
+    constexpr float kLowerBend = 0.5f;              // up to here the exponent rises from 2
+    constexpr float kUpperSpan = -0.159999988079071f;
+    constexpr float kExponentFall = 4.74f;
+    constexpr float kMiddleExponent = 4.75f;
+    constexpr float kLowerSlope = 2.75f;
+    constexpr float kLowestExponent = 2.0f;
+    constexpr float kMaxResonance = 0.954f;
+    constexpr float kDampingPower = 0.6f;
+    constexpr float kGainOffset = 0.1f;
+    constexpr float kInputScale = 0.1f;             // the stage runs at a tenth of the level...
+    constexpr float kOutputScale = 10.0f;           // ...and gives it back at the output
+    constexpr int kTrackingCentreKey = 39;          // MIDI note 60
+    constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
+    constexpr int kLanes = 4;
+
+    /** Upper clamp of g by type 1 to 4 (index 0 stands for anything below 1). */
+    constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
+
+    const float zeroBuffer[kMaxSubBlock] {};
+
+    /** g for four values of s: s^e x scale, e bending with s, clamped. */
+    inline Float4 coefficientsFor (Float4 s, float scale, float upperLimit) noexcept
+    {
+        s = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput);
+
+        const Float4 upper = (s - kUpperBend) / kUpperSpan * kExponentFall + kMiddleExponent;
+        const Float4 lower = s * 2.0f * kLowerSlope + kLowestExponent;
+        const Float4 exponent = s >= kUpperBend ? upper : (s <= kLowerBend ? lower : vec::splat (kMiddleExponent));
+
+        return vec::clamp (vec::pow (s, exponent) * scale, SynthFilter::kMinCoefficient, upperLimit);
+    }
+
+    /** One pass of the state-variable filter with the band-pass soft limit. */
+    inline void step (float& lp, float& bp, float& hp, float input, float g, float damping) noexcept
+    {
+        bp = bp - bp * bp * bp * g;
+        lp = lp + g * bp;
+        hp = input - lp - bp * damping;
+        bp = g * hp + bp;
+    }
+
+    template <int outputType>
+    inline float outputOf (float lp, float bp, float hp) noexcept
+    {
+        if constexpr (outputType == SynthFilter::highPass)
+            return hp * kOutputScale;
+        else if constexpr (outputType == SynthFilter::bandPass)
+            return bp * kOutputScale;
+        else
+            return lp * kOutputScale;
+    }
+}
+
+//==============================================================================
+SynthFilter::SynthFilter()
+    : envelopeBuffer (zeroBuffer),
+      globalLfoBuffer (zeroBuffer),
+      voiceLfoBuffer (zeroBuffer)
+{
+}
+
+void SynthFilter::setSampleRate (double sampleRate) noexcept
+{
+    cutoffScale = kReferenceRate / getUsableSampleRate (sampleRate);
+    updateCoefficient();
+}
+
+void SynthFilter::setModulationBuffers (const float* filterEnvelope, const float* globalLfo, const float* voiceLfo) noexcept
+{
+    envelopeBuffer = filterEnvelope != nullptr ? filterEnvelope : zeroBuffer;
+    globalLfoBuffer = globalLfo != nullptr ? globalLfo : zeroBuffer;
+    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : zeroBuffer;
+}
+
+float SynthFilter::getUpperCoefficient (int filterType) noexcept
+{
+    return kUpperCoefficients[(size_t) std::clamp (filterType, 0, (int) std::size (kUpperCoefficients) - 1)];
+}
+
+float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) noexcept
+{
+    return coefficientsFor (vec::splat (s), scale, upperLimit)[0];
+}
+
+float SynthFilter::getScale() const noexcept
+{
+    return (float) cutoffScale * (keyTracking ? keyTrackingFactor : 1.0f);
+}
+
+void SynthFilter::updateCoefficient() noexcept
+{
+    const float s = getStaticCutoff() + contribution + globalLfoTerm + voiceLfoTerm;
+    coefficient = computeCoefficient (s, getScale(), getUpperCoefficient (type));
+}
+
+void SynthFilter::updateResonance() noexcept
+{
+    const float x = std::clamp (resonance + wheelResonance, 0.0f, kMaxResonance);
+    damping = 1.0f - std::pow (x, kDampingPower);
+    inputGain = std::sqrt (damping + kGainOffset);
+}
+
+void SynthFilter::updateLimitedAmount() noexcept
+{
+    // The envelope may open the filter only as far as the top of the cutoff range.
+    limitedAmount = envelopeAmount.current + velocityEnvelopeAmount;
+
+    if (limitedAmount + cutoff.current > kMaxCutoffInput)
+        limitedAmount = kMaxCutoffInput - cutoff.current;
+
+    if (! following)
+        contribution = limitedAmount * heldLevel;
+}
+
+bool SynthFilter::isRamping() const noexcept
+{
+    return cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp || wheelResonanceRamp;
+}
+
+void SynthFilter::updateModulationFlag() noexcept
+{
+    everySample = (following && envelopeAmount.current > 0.0f) || globalLfoRoute || voiceLfoRoute
+               || cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp
+               || velocityEnvelopeAmount != 0.0f;
+}
+
+//==============================================================================
+void SynthFilter::setParameter (const SynthParameter& record, bool ramped) noexcept
+{
+    const float value = record.getValue();
+
+    switch (record.index)
+    {
+        case Param::filterType:
+            type = std::clamp ((int) value, (int) twoStageLowPass, (int) bandPass);
+            updateCoefficient();
+            break;
+
+        case Param::key:
+            keyTracking = value > 0.0f;
+            updateCoefficient();
+            break;
+
+        case Param::cutoff:
+            cutoff.follow (value, ramped);
+            updateLimitedAmount();
+            updateModulationFlag();
+            updateCoefficient();
+            break;
+
+        case Param::res:
+            resonance = value;
+            updateResonance();
+            break;
+
+        case Param::sFilEnv:
+            heldLevel = value;
+            contribution = value * limitedAmount;
+            updateCoefficient();
+            break;
+
+        case Param::fEnvAmt:
+            envelopeAmount.follow (value, ramped);
+            updateLimitedAmount();
+
+            if (! ramped && value == 0.0f)
+            {
+                // No envelope any more: hold still where the envelope is.
+                limitedAmount = 0.0f;
+                contribution = 0.0f;
+                stopFollowing = true;
+            }
+            else
+            {
+                following = true;
+                stopFollowing = false;
+            }
+
+            updateModulationFlag();
+            updateCoefficient();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void SynthFilter::setNumChannels (int channels) noexcept
+{
+    numChannels = std::clamp (channels, 1, kMaxChannels);
+    std::fill (std::begin (state), std::end (state), ChannelState {});
+}
+
+void SynthFilter::updateKeyTracking (int key, float amount) noexcept
+{
+    keyTrackingFactor = std::exp2 ((float) (key - kTrackingCentreKey) * amount / 12.0f);
+    updateCoefficient();
+}
+
+void SynthFilter::setVelocityCutoff (float term) noexcept
+{
+    velocityCutoff = term;
+    updateCoefficient();
+}
+
+void SynthFilter::setVelocityEnvelopeAmount (float term) noexcept
+{
+    velocityEnvelopeAmount = term;
+    updateLimitedAmount();
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::setWheelCutoff (float term, bool ramped) noexcept
+{
+    wheelResonanceRamp = false;
+
+    if (ramped)
+    {
+        wheelTarget = term;
+        wheelStep = (term - wheelCutoff) * kWheelStep;
+        wheelSamplesLeft = kRampLengthSamples;
+        wheelCutoffRamp = true;
+    }
+    else
+    {
+        wheelCutoff = term;
+        wheelCutoffRamp = false;
+    }
+
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::setWheelResonance (float term, bool ramped) noexcept
+{
+    wheelCutoffRamp = false;
+
+    if (ramped)
+    {
+        wheelTarget = term;
+        wheelStep = (term - wheelResonance) * kWheelStep;
+        wheelSamplesLeft = kRampLengthSamples;
+        wheelResonanceRamp = true;
+    }
+    else
+    {
+        wheelResonance = term;
+        wheelResonanceRamp = false;
+        updateResonance();
+    }
+
+    updateModulationFlag();
+}
+
+void SynthFilter::routeGlobalLfo (bool on) noexcept
+{
+    globalLfoRoute = on;
+
+    if (! on)
+        globalLfoTerm = 0.0f;
+
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::routeVoiceLfo (bool on) noexcept
+{
+    voiceLfoRoute = on;
+
+    if (! on)
+        voiceLfoTerm = 0.0f;
+
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::followEnvelope() noexcept
+{
+    following = true;
+    stopFollowing = false;
+    updateModulationFlag();
+}
+
+void SynthFilter::takeEnvelopeContribution (const SynthFilter& other) noexcept
+{
+    contribution = other.contribution;
+    updateCoefficient();
+}
+
+void SynthFilter::clearState() noexcept
+{
+    std::fill (std::begin (state), std::end (state), ChannelState {});
+    contribution = 0.0f;
+    updateCoefficient();
+}
+
+//==============================================================================
+void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
+{
+    // Ramps move sample by sample; the rest of the block repeats the last sample.
+    alignas (16) float fixedCutoff[kMaxSubBlock];
+    alignas (16) float envelopeScale[kMaxSubBlock];
+
+    if (isRamping())
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (cutoff.isRamping())
+            {
+                cutoff.next();
+                updateLimitedAmount();
+            }
+
+            if (envelopeAmount.isRamping())
+            {
+                envelopeAmount.next();
+                updateLimitedAmount();
+            }
+
+            if (wheelCutoffRamp)
+            {
+                wheelCutoff += wheelStep;
+
+                if (--wheelSamplesLeft <= 0)
+                {
+                    wheelCutoff = wheelTarget;
+                    wheelCutoffRamp = false;
+                }
+            }
+            else if (wheelResonanceRamp)
+            {
+                wheelResonance += wheelStep;
+
+                if (--wheelSamplesLeft <= 0)
+                {
+                    wheelResonance = wheelTarget;
+                    wheelResonanceRamp = false;
+                }
+
+                updateResonance();
+            }
+
+            fixedCutoff[i] = getStaticCutoff() + (following ? 0.0f : contribution);
+            envelopeScale[i] = following ? limitedAmount : 0.0f;
+            c.damping[i] = damping;
+            c.inputGain[i] = inputGain;
+        }
+
+        for (int i = numSamples; i < kMaxSubBlock; ++i)
+        {
+            fixedCutoff[i] = fixedCutoff[numSamples - 1];
+            envelopeScale[i] = envelopeScale[numSamples - 1];
+        }
+    }
+    else
+    {
+        const float fixed = getStaticCutoff() + (following ? 0.0f : contribution);
+        const float scale = following ? limitedAmount : 0.0f;
+
+        for (int i = 0; i < kMaxSubBlock; ++i)
+        {
+            fixedCutoff[i] = fixed;
+            envelopeScale[i] = scale;
+            c.damping[i] = damping;
+            c.inputGain[i] = inputGain;
+        }
+    }
+
+    if (everySample)
+    {
+        const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
+        const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
+        const float scale = getScale();
+        const float upper = getUpperCoefficient (type);
+
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+        {
+            const Float4 s = vec::load (fixedCutoff + i) + vec::load (envelopeBuffer + i) * vec::load (envelopeScale + i)
+                           + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
+            vec::store (c.coefficient + i, coefficientsFor (s, scale, upper));
+        }
+
+        coefficient = c.coefficient[numSamples - 1];
+    }
+    else
+    {
+        std::fill (std::begin (c.coefficient), std::end (c.coefficient), coefficient);
+    }
+}
+
+void SynthFilter::finishBlock (int numSamples) noexcept
+{
+    const int last = numSamples - 1;
+
+    if (globalLfoRoute)
+        globalLfoTerm = globalLfoBuffer[last];
+
+    if (voiceLfoRoute)
+        voiceLfoTerm = voiceLfoBuffer[last];
+
+    if (following)
+        contribution = envelopeBuffer[last] * limitedAmount;
+
+    if (stopFollowing)
+    {
+        following = false;
+        stopFollowing = false;
+        heldLevel = envelopeBuffer[last];
+        contribution = limitedAmount * heldLevel;
+    }
+
+    const bool wasEverySample = everySample;
+    updateModulationFlag();
+
+    if (wasEverySample && ! everySample)
+        updateCoefficient();
+}
+
+//==============================================================================
+template <int outputType, int channels>
+void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSamples) noexcept
+{
+    float lp[channels], bp[channels], hp[channels];
+    float* out[channels];
+
+    for (int k = 0; k < channels; ++k)
+    {
+        lp[k] = state[k].lowPass;
+        bp[k] = state[k].bandPass;
+        hp[k] = state[k].highPass;
+        out[k] = buffers[k];
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g = c.coefficient[i];
+        const float d = c.damping[i];
+        const float gain = c.inputGain[i];
+
+        for (int k = 0; k < channels; ++k)
+        {
+            const float input = out[k][i] * kInputScale * gain;
+            step (lp[k], bp[k], hp[k], input, g, d);
+            step (lp[k], bp[k], hp[k], input, g, d);
+            out[k][i] = outputOf<outputType> (lp[k], bp[k], hp[k]);
+        }
+    }
+
+    for (int k = 0; k < channels; ++k)
+        state[k] = { lp[k], bp[k], hp[k] };
+}
+
+template <int channels>
+void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
+                                       float* const* buffers, int numSamples) noexcept
+{
+    // Both stages in one loop, so that the processor overlaps their chains.
+    float lp1[channels], bp1[channels], hp1[channels];
+    float lp2[channels], bp2[channels], hp2[channels];
+    float* out[channels];
+
+    for (int k = 0; k < channels; ++k)
+    {
+        lp1[k] = first.state[k].lowPass;
+        bp1[k] = first.state[k].bandPass;
+        hp1[k] = first.state[k].highPass;
+        lp2[k] = second.state[k].lowPass;
+        bp2[k] = second.state[k].bandPass;
+        hp2[k] = second.state[k].highPass;
+        out[k] = buffers[k];
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float g1 = c1.coefficient[i], d1 = c1.damping[i], gain1 = c1.inputGain[i];
+        const float g2 = c2.coefficient[i], d2 = c2.damping[i], gain2 = c2.inputGain[i];
+
+        for (int k = 0; k < channels; ++k)
+        {
+            const float input1 = out[k][i] * kInputScale * gain1;
+            step (lp1[k], bp1[k], hp1[k], input1, g1, d1);
+            step (lp1[k], bp1[k], hp1[k], input1, g1, d1);
+
+            const float input2 = lp1[k] * kOutputScale * kInputScale * gain2;
+            step (lp2[k], bp2[k], hp2[k], input2, g2, d2);
+            step (lp2[k], bp2[k], hp2[k], input2, g2, d2);
+            out[k][i] = lp2[k] * kOutputScale;
+        }
+    }
+
+    for (int k = 0; k < channels; ++k)
+    {
+        first.state[k] = { lp1[k], bp1[k], hp1[k] };
+        second.state[k] = { lp2[k], bp2[k], hp2[k] };
+    }
+}
+
+void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples) noexcept
+{
+    const bool stereo = numChannels > 1;
+
+    switch (type)
+    {
+        case highPass: stereo ? runStage<highPass, 2> (c, buffers, numSamples) : runStage<highPass, 1> (c, buffers, numSamples); break;
+        case bandPass: stereo ? runStage<bandPass, 2> (c, buffers, numSamples) : runStage<bandPass, 1> (c, buffers, numSamples); break;
+        default:       stereo ? runStage<lowPass, 2> (c, buffers, numSamples) : runStage<lowPass, 1> (c, buffers, numSamples); break;
+    }
+}
+
+void SynthFilter::process (float* const* channels, int numSamples) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
+
+    Controls controls;
+    prepareBlock (controls, numSamples);
+    runOneStage (controls, channels, numSamples);
+    finishBlock (numSamples);
+}
+
+void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int numStages,
+                                 float* const* channels, int numSamples) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
+
+    if (numStages < 2)
+    {
+        first.process (channels, numSamples);
+        return;
+    }
+
+    Controls c1, c2;
+    first.prepareBlock (c1, numSamples);
+    second.prepareBlock (c2, numSamples);
+
+    if (first.type == highPass || first.type == bandPass)
+    {
+        first.runOneStage (c1, channels, numSamples);
+        second.runOneStage (c2, channels, numSamples);
+    }
+    else if (first.numChannels > 1)
+    {
+        runTwoLowPassStages<2> (first, c1, second, c2, channels, numSamples);
+    }
+    else
+    {
+        runTwoLowPassStages<1> (first, c1, second, c2, channels, numSamples);
+    }
+
+    first.finishBlock (numSamples);
+    second.finishBlock (numSamples);
+}
+
+} // namespace tonequill

@@ -1,0 +1,177 @@
+#pragma once
+
+// One stage of the voice's filter: a state-variable filter run twice per
+// sample (2x oversampling), with a cubic soft limit on its band-pass state,
+// giving low-pass, high-pass or band-pass. Its coefficient g follows a
+// normalised cutoff s, the sum of the cutoff and its modulation (filter
+// envelope, LFOs, velocity, mod wheel), through s^e with an exponent that
+// bends the control so that the upper range opens gently; g is scaled for
+// the sample rate and by key tracking and clamped per type. While anything
+// modulates it, g is recomputed every sample (four samples at a time).
+//
+// The voice runs one stage (types 2 to 4) or two low-pass stages in series
+// (type 1); the second stage keeps the default resonance.
+//
+// Threads: setSampleRate and setModulationBuffers before rendering;
+// everything else on the audio thread, allocation-free.
+
+#include "DspBlock.h"
+#include "engine/parameters/SynthParameter.h"
+
+namespace tonequill
+{
+
+class SynthFilter
+{
+public:
+    enum Type { twoStageLowPass = 1, lowPass = 2, highPass = 3, bandPass = 4 };
+
+    static constexpr float kMaxCutoffInput = 0.96f;     // s never exceeds this
+    static constexpr float kMinCoefficient = 0.00176871f;
+    static constexpr int kMaxChannels = 2;
+
+    SynthFilter();
+
+    /** Cutoff scale = 44100 / rate, so that a setting sounds alike at every rate; 0 counts as 44,100 Hz. */
+    void setSampleRate (double sampleRate) noexcept;
+
+    /** The voice's buffers of kMaxSubBlock samples: filter envelope, global LFO, voice LFO. Null reads silence. */
+    void setModulationBuffers (const float* filterEnvelope, const float* globalLfo, const float* voiceLfo) noexcept;
+
+    //==============================================================================
+    // Audio thread
+
+    /** filterType, key (tracking on while above 0), cutoff and fEnvAmt
+        (ramped or at once), res, and sFilEnv, which the voice hands over only
+        while the filter envelope holds its sustain. Other indices are ignored. */
+    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+
+    /** 1 or 2 channels; the state is cleared. */
+    void setNumChannels (int numChannels) noexcept;
+    int getNumChannels() const noexcept { return numChannels; }
+
+    /** Key tracking factor 2^((key - 39) x amount / 12), key = MIDI note - 21 (note 60 gives 1). */
+    void updateKeyTracking (int key, float amount) noexcept;
+
+    void setVelocityCutoff (float term) noexcept;
+    void setVelocityEnvelopeAmount (float term) noexcept;
+
+    /** The mod wheel's share of cutoff or resonance, over 1,000 samples when ramped. */
+    void setWheelCutoff (float term, bool ramped) noexcept;
+    void setWheelResonance (float term, bool ramped) noexcept;
+
+    /** Routes an LFO buffer to the cutoff; switching off clears its term. */
+    void routeGlobalLfo (bool on) noexcept;
+    void routeVoiceLfo (bool on) noexcept;
+
+    /** Follows the filter envelope's buffer (note start, note-off). */
+    void followEnvelope() noexcept;
+
+    /** After the next block, holds the envelope's last level (the envelope has finished). */
+    void stopFollowingAfterBlock() noexcept { stopFollowing = true; }
+
+    /** Takes another stage's envelope contribution (the second stage of type 1). */
+    void takeEnvelopeContribution (const SynthFilter& other) noexcept;
+
+    /** Note start: silent state, no envelope contribution, coefficient recomputed. */
+    void clearState() noexcept;
+
+    /** Filters numSamples (at most kMaxSubBlock) of the voice's channels in place. */
+    void process (float* const* channels, int numSamples) noexcept;
+
+    /** Runs one stage, or two in series, over the channels (the first stage's channel count). */
+    static void processStages (SynthFilter& first, SynthFilter& second, int numStages,
+                               float* const* channels, int numSamples) noexcept;
+
+    /** The coefficient for a normalised cutoff s with the given scale and upper clamp. */
+    static float computeCoefficient (float s, float scale, float upperLimit) noexcept;
+
+    /** The upper clamp of g for a filter type. */
+    static float getUpperCoefficient (int type) noexcept;
+
+    //==============================================================================
+    float getCoefficient() const noexcept           { return coefficient; }
+    int getType() const noexcept                    { return type; }
+    float getDamping() const noexcept               { return damping; }
+    float getInputGain() const noexcept             { return inputGain; }
+    float getCutoff() const noexcept                { return cutoff.current; }
+    float getEnvelopeContribution() const noexcept  { return contribution; }
+    float getHeldLevel() const noexcept             { return heldLevel; }
+    bool isFollowingEnvelope() const noexcept       { return following; }
+    bool isUpdatingEverySample() const noexcept     { return everySample; }
+
+private:
+    struct ChannelState
+    {
+        float lowPass = 0.0f, bandPass = 0.0f, highPass = 0.0f;
+    };
+
+    /** Per-sample coefficient, damping and input gain of one block. */
+    struct Controls
+    {
+        alignas (16) float coefficient[kMaxSubBlock] {};
+        alignas (16) float damping[kMaxSubBlock] {};
+        alignas (16) float inputGain[kMaxSubBlock] {};
+    };
+
+    void updateCoefficient() noexcept;
+    void updateResonance() noexcept;
+    void updateModulationFlag() noexcept;
+    void updateLimitedAmount() noexcept;
+    float getScale() const noexcept;
+    float getStaticCutoff() const noexcept { return cutoff.current + velocityCutoff + wheelCutoff; }
+    bool isRamping() const noexcept;
+
+    /** The block's per-sample values, ramps advanced; afterwards the held terms. */
+    void prepareBlock (Controls& controls, int numSamples) noexcept;
+    void finishBlock (int numSamples) noexcept;
+
+    template <int outputType, int channels>
+    void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+
+    template <int channels>
+    static void runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
+                                     float* const* buffers, int numSamples) noexcept;
+
+    void runOneStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+
+    const float* envelopeBuffer;
+    const float* globalLfoBuffer;
+    const float* voiceLfoBuffer;
+
+    int type = twoStageLowPass;
+    int numChannels = 1;
+    float coefficient = 0.092f;
+    float resonance = 0.0f;
+    float damping = 1.4142135f;
+    float inputGain = 1.19759f;
+    ParameterRamp cutoff;
+    ParameterRamp envelopeAmount;
+    float limitedAmount = 0.0f;
+    float contribution = 0.0f;
+    float keyTrackingFactor = 1.0f;
+    float velocityCutoff = 0.0f;
+    float velocityEnvelopeAmount = 0.0f;
+    float wheelCutoff = 0.0f;
+    float wheelResonance = 0.0f;
+    float wheelTarget = 0.0f;
+    float wheelStep = 0.0f;
+    int wheelSamplesLeft = 0;
+    float globalLfoTerm = 0.0f;
+    float voiceLfoTerm = 0.0f;
+    float heldLevel = 0.0f;
+    double cutoffScale = 1.0;
+
+    bool following = false;
+    bool stopFollowing = false;
+    bool globalLfoRoute = false;
+    bool voiceLfoRoute = false;
+    bool keyTracking = false;
+    bool wheelCutoffRamp = false;
+    bool wheelResonanceRamp = false;
+    bool everySample = false;
+
+    ChannelState state[kMaxChannels];
+};
+
+} // namespace tonequill

@@ -1,0 +1,282 @@
+#include "SynthLFO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <juce_core/juce_core.h>
+#include "engine/parameters/SynthParameters.h"
+
+namespace tonequill
+{
+
+namespace
+{
+    constexpr float kLength = (float) LfoTables::kTableLength;
+    constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
+    constexpr float kGlideStep = 1.0f / (float) SynthLFO::kRandomGlideSamples;
+
+    /** A usable rate: not negative, and 0 for anything that is not a number. */
+    float sanitiseRate (float hertz) noexcept { return std::isfinite (hertz) && hertz > 0.0f ? hertz : 0.0f; }
+}
+
+SynthLFO::SynthLFO (const LfoTables& lfoTables, std::uint32_t randomSeed)
+    : tables (lfoTables),
+      table (lfoTables.getTable (LfoTables::flat)),
+      random (randomSeed)
+{
+    setSampleRate (kFallbackSampleRate);
+}
+
+void SynthLFO::setSampleRate (double sampleRate) noexcept
+{
+    incrementPerHz = (float) (LfoTables::kTableLength / getUsableSampleRate (sampleRate));
+    maxIncrement = incrementPerHz * kMaxRateHz;
+    increment = incrementPerHz * rate;
+}
+
+//==============================================================================
+void SynthLFO::setParameter (const SynthParameter& record, bool ramped) noexcept
+{
+    switch (record.index)
+    {
+        case Param::lfoWave:    setWave ((int) record.getValue()); break;
+        case Param::lfoAmt:     setAmount (record.getValue(), ramped); break;
+        case Param::lfoRate:
+        case Param::chorusRate: setRate (record.getValue()); break;
+        default:                break;
+    }
+}
+
+void SynthLFO::setWave (int newWave) noexcept
+{
+    if (newWave < 0 || newWave > kRandomWave)
+        return;
+
+    wave = newWave;
+
+    if (wave < LfoTables::kNumTables)
+        table = tables.getTable (wave);
+}
+
+void SynthLFO::setRate (float hertz) noexcept
+{
+    rate = sanitiseRate (hertz);
+    increment = rate * incrementPerHz;
+}
+
+float SynthLFO::depthFor (float amountValue) const noexcept
+{
+    const float x = getWheelAmountShare() + amountValue;
+    return std::clamp (x * x * x, 0.0f, 1.0f);
+}
+
+float SynthLFO::getWheelRateIncrement() const noexcept
+{
+    return std::min (maxIncrement, incrementPerHz * (wheelContribution * kWheelRateHz + rate));
+}
+
+void SynthLFO::setAmount (float newAmount, bool ramped) noexcept
+{
+    if (ramped)
+    {
+        amount.start (newAmount);
+        return;
+    }
+
+    amount.setImmediately (newAmount);
+    depth = depthFor (newAmount);
+}
+
+void SynthLFO::setWheelAmount (float contribution, bool ramped) noexcept
+{
+    wheelOnAmount = true;
+    wheelOnRate = false;
+
+    if (ramped)
+    {
+        wheelTarget = contribution;
+        wheelStep = (contribution - wheelContribution) * kWheelStep;
+        wheelSamplesLeft = kRampLengthSamples;
+    }
+    else
+    {
+        wheelContribution = contribution;
+        wheelSamplesLeft = 0;
+    }
+
+    depth = depthFor (amount.current);
+}
+
+void SynthLFO::setWheelRate (float contribution, bool ramped) noexcept
+{
+    wheelOnRate = true;
+    wheelOnAmount = false;
+
+    if (ramped)
+    {
+        wheelTarget = contribution;
+        wheelStep = (contribution - wheelContribution) * kWheelStep;
+        wheelSamplesLeft = kRampLengthSamples;
+    }
+    else
+    {
+        wheelContribution = contribution;
+        wheelSamplesLeft = 0;
+    }
+
+    increment = getWheelRateIncrement();
+}
+
+void SynthLFO::clearWheelAmount() noexcept
+{
+    if (wheelOnAmount)
+    {
+        wheelOnAmount = false;
+        wheelContribution = 0.0f;
+        wheelSamplesLeft = 0;
+    }
+
+    depth = depthFor (amount.current);
+}
+
+void SynthLFO::clearWheelRate() noexcept
+{
+    if (wheelOnRate)
+    {
+        wheelOnRate = false;
+        wheelContribution = 0.0f;
+        wheelSamplesLeft = 0;
+    }
+
+    increment = rate * incrementPerHz;
+}
+
+void SynthLFO::setStartOffsets (bool halfCycle, bool quarterCycle) noexcept
+{
+    halfCycleStart = halfCycle;
+    quarterCycleStart = quarterCycle;
+}
+
+void SynthLFO::resetPhase() noexcept
+{
+    phase = (halfCycleStart ? kLength * 0.5f : 0.0f) + (quarterCycleStart ? kLength * 0.25f : 0.0f);
+}
+
+//==============================================================================
+void SynthLFO::stepRamps() noexcept
+{
+    if (amount.isRamping())
+        depth = depthFor (amount.next());
+
+    if (wheelSamplesLeft > 0)
+    {
+        wheelContribution = --wheelSamplesLeft == 0 ? wheelTarget : wheelContribution + wheelStep;
+
+        if (wheelOnAmount)
+            depth = depthFor (amount.current);
+        else if (wheelOnRate)
+            increment = getWheelRateIncrement();
+    }
+}
+
+void SynthLFO::drawNextRandom() noexcept
+{
+    nextValue = random.nextBipolar() * depth;
+    glideSamplesLeft = kRandomGlideSamples;
+}
+
+template <bool sampleAndHold>
+void SynthLFO::renderWith (float* output, int numSamples) noexcept
+{
+    const float* const t = table;
+    const bool ramping = isRamping();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (ramping)
+            stepRamps();
+
+        if constexpr (sampleAndHold)
+        {
+            if (glideSamplesLeft > 0)
+            {
+                if (--glideSamplesLeft == 0)
+                    heldValue = nextValue;
+
+                const float f = (float) glideSamplesLeft * kGlideStep;
+                output[i] = glideSamplesLeft == 0 ? heldValue : (1.0f - f) * nextValue + f * heldValue;
+            }
+            else
+            {
+                output[i] = heldValue;
+            }
+        }
+        else
+        {
+            const int n = (int) phase;
+            const float x = phase - (float) n;
+            output[i] = (t[n] + (t[n + 1] - t[n]) * x) * depth;
+        }
+
+        phase += increment;
+
+        if (phase >= kLength)
+        {
+            phase -= kLength;
+
+            if (phase >= kLength)
+                phase = std::fmod (phase, kLength);
+
+            drawNextRandom();
+        }
+    }
+}
+
+void SynthLFO::render (float* output, int numSamples) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
+
+    if (wave == kRandomWave)
+    {
+        renderWith<true> (output, numSamples);
+        return;
+    }
+
+    if (isRamping())
+    {
+        renderWith<false> (output, numSamples);
+        return;
+    }
+
+    // Steady: depth and increment stand for the block.
+    const float* const t = table;
+    const float d = depth;
+    const float inc = increment;
+    float p = phase;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int n = (int) p;
+        const float x = p - (float) n;
+        output[i] = (t[n] + (t[n + 1] - t[n]) * x) * d;
+        p += inc;
+
+        if (p >= kLength)
+        {
+            p -= kLength;
+
+            if (p >= kLength)
+                p = std::fmod (p, kLength);
+
+            drawNextRandom();
+        }
+    }
+
+    phase = p;
+}
+
+void SynthLFO::advance (int numSamples) noexcept
+{
+    phase = std::fmod (phase + (float) numSamples * increment, kLength);
+}
+
+} // namespace tonequill
