@@ -79,4 +79,9 @@ void FixedSlider::timerCallback()
     stopTimer();
 }
 
+void FixedSlider::removeNotchesNear (float value)
+{
+    allowedValues.removeIf ([this, value] (float notch) { return std::abs (notch - value) < smallestStep; });
+}
+
 } // namespace tonequill

@@ -40,6 +40,11 @@ public:
     /** Hides the bubble. */
     void timerCallback() override;
 
+    /** Removes every notch nearer to the value than the smallest step (a
+        lesson that leaves out one setting); the smallest step keeps the size
+        it had when the slider was built. */
+    void removeNotchesNear (float value);
+
     //==============================================================================
     bool snapToAllowedValues = true;
     juce::Array<float> allowedValues;

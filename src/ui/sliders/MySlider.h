@@ -83,6 +83,11 @@ public:
     juce::Label* caption = nullptr;             // owned by the panel
     juce::Array<float> markers;                 // hint values marked by the panel
 
+    // The names the course screens use for three of the fields above.
+    bool& editable { interactive };
+    float& restoreValue { heldValue };
+    bool& showsValueBubble { showBubble };
+
 protected:
     void showBubbleWithValue();
     void hideBubble();
