@@ -50,55 +50,59 @@ void SynthDelay::process (float* left, float* right, int numSamples) noexcept
     jassert (numSamples <= kMaxSamples);
 
     std::array<float, kMaxSamples> wetLevels, dryLevels;
-    std::array<std::array<int, kMaxSamples>, 2> delays;
-
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
+
+    float* const channels[] = { left, right };
+    const int start = writePosition;
 
     if (time.isRamping() || spread.isRamping())
     {
-        for (int i = 0; i < numSamples; ++i)
+        // The delays follow the ramps sample by sample.
+        std::array<std::array<int, kMaxSamples>, 2> delays;
+
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
         {
             updateDelays (time.next(), spread.next());
-            delays[0][(size_t) i] = delaySamples[0];
-            delays[1][(size_t) i] = delaySamples[1];
+            delays[0][i] = delaySamples[0];
+            delays[1][i] = delaySamples[1];
         }
+
+        for (size_t c = 0; c < 2; ++c)
+            writePosition = runLine (lines[c].data(), channels[c], wetLevels.data(), dryLevels.data(), numSamples, start,
+                                     [&d = delays[c]] (int i) { return d[(size_t) i]; });
     }
     else
     {
-        delays[0].fill (delaySamples[0]);
-        delays[1].fill (delaySamples[1]);
+        for (size_t c = 0; c < 2; ++c)
+            writePosition = runLine (lines[c].data(), channels[c], wetLevels.data(), dryLevels.data(), numSamples, start,
+                                     [d = delaySamples[c]] (int) { return d; });
     }
+}
 
+template <typename DelayAt>
+int SynthDelay::runLine (float* line, float* x, const float* wetLevels, const float* dryLevels,
+                         int numSamples, int w, DelayAt&& delayAt) const noexcept
+{
     const int size = length;
     const float fb = feedback;
-    float* const channels[] = { left, right };
-    int w = writePosition;
 
-    for (size_t c = 0; c < 2; ++c)
+    for (int i = 0; i < numSamples; ++i)
     {
-        float* const line = lines[c].data();
-        float* const x = channels[c];
-        const int* const d = delays[c].data();
-        w = writePosition;
+        int r = w - delayAt (i);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            int r = w - d[i];
+        if (r < 0)
+            r += size;
 
-            if (r < 0)
-                r += size;
+        const float echo = line[r];
+        const float in = x[i];
+        x[i] = echo * wetLevels[i] * kWetScale + in * dryLevels[i];
+        line[w] = in + echo * fb;
 
-            const float echo = line[r];
-            const float in = x[i];
-            x[i] = echo * wetLevels[(size_t) i] * kWetScale + in * dryLevels[(size_t) i];
-            line[w] = in + echo * fb;
-
-            if (++w == size)
-                w = 0;
-        }
+        if (++w == size)
+            w = 0;
     }
 
-    writePosition = w;
+    return w;
 }
 
 } // namespace tonequill

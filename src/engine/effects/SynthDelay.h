@@ -37,6 +37,11 @@ public:
 private:
     void updateDelays (float timeSeconds, float spreadSeconds) noexcept;
 
+    /** One channel's line for numSamples from write position w; returns the next write position. */
+    template <typename DelayAt>
+    int runLine (float* line, float* x, const float* wetLevels, const float* dryLevels,
+                 int numSamples, int w, DelayAt&& delayAt) const noexcept;
+
     ParameterRamp time, spread;
     float feedback = 0.5f;
     std::array<int, 2> delaySamples {};

@@ -181,7 +181,13 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
     renderGlide (damping, damp.data(), n);
     renderGlide (feedback, fb.data(), n);
 
-    for (int i = 0; i < n; ++i)
+    const int groups = n & ~3;
+    const Float4 gain = splat4 (inputGain);
+
+    for (int i = 0; i < groups; i += 4)
+        store4 (input.data() + i, (load4 (left + i) + load4 (right + i)) * gain);
+
+    for (int i = groups; i < n; ++i)
         input[(size_t) i] = (left[i] + right[i]) * inputGain;
 
     std::array<Block, 2> wet;
@@ -200,11 +206,20 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
     renderGlide (wetGain1, wet1.data(), n);
     renderGlide (wetGain2, wet2.data(), n);
 
-    for (size_t i = 0; i < (size_t) n; ++i)
+    auto mix = [&] (auto own, auto other, auto w1, auto w2, auto d, auto in) { return own * w1 + other * w2 + in * d; };
+
+    for (int i = 0; i < groups; i += 4)
     {
-        const float l = left[i], r = right[i];
-        left[i]  = wet[0][i] * wet1[i] + wet[1][i] * wet2[i] + l * dry[i];
-        right[i] = wet[1][i] * wet1[i] + wet[0][i] * wet2[i] + r * dry[i];
+        const Float4 wl = load4 (wet[0].data() + i), wr = load4 (wet[1].data() + i);
+        const Float4 w1 = load4 (wet1.data() + i), w2 = load4 (wet2.data() + i), d = load4 (dry.data() + i);
+        store4 (left + i, mix (wl, wr, w1, w2, d, load4 (left + i)));
+        store4 (right + i, mix (wr, wl, w1, w2, d, load4 (right + i)));
+    }
+
+    for (size_t i = (size_t) groups; i < (size_t) n; ++i)
+    {
+        left[i] = mix (wet[0][i], wet[1][i], wet1[i], wet2[i], dry[i], left[i]);
+        right[i] = mix (wet[1][i], wet[0][i], wet1[i], wet2[i], dry[i], right[i]);
     }
 }
 

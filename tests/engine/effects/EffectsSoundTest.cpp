@@ -252,7 +252,7 @@ TEST (SynthReverb, MixSetsDryAndWetLevels)
 
 TEST (SynthReverb, GivesTheFrameworkReverbsSamples)
 {
-    for (const double rate : { 44100.0, 48000.0 })
+    for (const double rate : { 8000.0, 44100.0, 48000.0 }) // at 8 kHz some lines are shorter than a sub-block
     {
         SynthReverb ours;
         juce::Reverb framework;
