@@ -23,7 +23,7 @@ public:
     void setTime (const SynthParameter& time, bool ramped) noexcept;
     void setSpread (const SynthParameter& spread, bool ramped) noexcept;
 
-    /** Audio thread: delayFeedback, the share of each echo fed back into its line. */
+    /** Audio thread: delayFeed, the share of each echo fed back into its line. */
     void setFeedback (const SynthParameter& feedbackParameter) noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
