@@ -46,18 +46,15 @@ namespace
         const Double2 k = shifted - splat2 (kRoundingShift);
         const Double2 r = (y - k * splat2 (kLn2High)) - k * splat2 (kLn2Low);
 
-        // e^r = 1 + r + r^2 / 2! + ... + r^11 / 11!, in Horner's form.
-        Double2 series = splat2 (1.0 / 39916800.0) * r + splat2 (1.0 / 3628800.0);
-        series = series * r + splat2 (1.0 / 362880.0);
-        series = series * r + splat2 (1.0 / 40320.0);
-        series = series * r + splat2 (1.0 / 5040.0);
-        series = series * r + splat2 (1.0 / 720.0);
-        series = series * r + splat2 (1.0 / 120.0);
-        series = series * r + splat2 (1.0 / 24.0);
-        series = series * r + splat2 (1.0 / 6.0);
-        series = series * r + splat2 (0.5);
-        series = series * r + splat2 (1.0);
-        series = series * r + splat2 (1.0);
+        // e^r = 1 + r + r^2 / 2! + ... + r^11 / 11!, in pairs of terms combined
+        // by powers of r (Estrin's scheme): a shorter chain of dependent steps
+        // than Horner's form.
+        const Double2 r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+        auto pair = [r] (double a, double b) { return splat2 (a) + splat2 (b) * r; };
+        const Double2 low = pair (1.0, 1.0) + pair (0.5, 1.0 / 6.0) * r2;
+        const Double2 middle = pair (1.0 / 24.0, 1.0 / 120.0) + pair (1.0 / 720.0, 1.0 / 5040.0) * r2;
+        const Double2 high = pair (1.0 / 40320.0, 1.0 / 362880.0) + pair (1.0 / 3628800.0, 1.0 / 39916800.0) * r2;
+        const Double2 series = (low + middle * r4) + high * r8;
 
         const Int2 integer = (Int2) shifted - (Int2) splat2 (kRoundingShift);
         const Double2 scale = (Double2) ((integer + kExponentBias) << kMantissaBits);
