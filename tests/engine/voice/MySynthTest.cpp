@@ -1,0 +1,201 @@
+#include <set>
+#include <gtest/gtest.h>
+#include "SignalAnalysis.h"
+#include "SynthTestRig.h"
+
+using namespace tonequill;
+using test::SynthTestRig;
+
+namespace
+{
+    constexpr int kC = 60, kD = 62, kE = 64, kF = 65;
+    constexpr int kSustain = 64;
+
+    int keyOf (int midiNote) { return midiNote - 21; }
+
+    std::set<int> notesPlaying (const SynthTestRig& rig)
+    {
+        std::set<int> notes;
+        for (int i = 0; i < MySynth::kMaxVoices; ++i)
+            if (rig.synth.getSynthVoice (i).getPlayingNote() >= 0)
+                notes.insert (rig.synth.getSynthVoice (i).getPlayingNote());
+        return notes;
+    }
+
+    struct Step
+    {
+        enum Kind { on, off, cc, render, param } kind;
+        int a = 0;
+        float b = 0.0f;
+    };
+
+    Step on (int note)              { return { Step::on, note }; }
+    Step off (int note)             { return { Step::off, note }; }
+    Step cc (int number, int value) { return { Step::cc, number, (float) value }; }
+    Step render (int samples)       { return { Step::render, samples }; }
+    Step param (int index, float v) { return { Step::param, index, v }; }
+
+    struct Scenario
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::set<int> playing;          // notes the voices play at the end
+        int heldNotes;
+        int soundingNote = -1;          // a voice playing it: its pitch and amp stage are checked
+        SynthEnvelope::Stage ampStage = SynthEnvelope::sustainStage;
+    };
+
+    void run (SynthTestRig& rig, const std::vector<Step>& steps)
+    {
+        for (const auto& step : steps)
+        {
+            switch (step.kind)
+            {
+                case Step::on:     rig.noteOn (step.a); break;
+                case Step::off:    rig.noteOff (step.a); break;
+                case Step::cc:     rig.controller (step.a, (int) step.b); break;
+                case Step::render: rig.render (step.a); break;
+                case Step::param:  rig.set (step.a, step.b); break;
+            }
+        }
+    }
+}
+
+TEST (MySynth, VoiceAllocationScenarios)
+{
+    const auto mono = param (Param::mono, 1.0f);
+    const auto legato = param (Param::legato, 1.0f);
+    const auto sustainPhase = render (4096);   // attack and decay are 0: the note holds its sustain
+
+    const Scenario scenarios[] = {
+        { "mono: D replaces C once C has faded (at most 700 samples)",
+          { mono, on (kC), sustainPhase, on (kD), render (704), render (64) }, { kD }, 2, kD },
+        { "mono: releasing D brings C back",
+          { mono, on (kC), sustainPhase, on (kD), sustainPhase, off (kD), render (1408) }, { kC }, 1, kC },
+        { "mono: a key below the newest only leaves the stack",
+          { mono, on (kC), on (kD), sustainPhase, off (kC), sustainPhase }, { kD }, 1, kD },
+        { "legato: D takes over without a new attack",
+          { legato, on (kC), sustainPhase, on (kD), render (64) }, { kD }, 2, kD },
+        { "legato: releasing D moves back to C without a new attack",
+          { legato, on (kC), sustainPhase, on (kD), render (64), off (kD), render (64) }, { kC }, 1, kC },
+        { "poly: with every voice busy the oldest note gives way",
+          { param (Param::voiceCount, 2.0f), on (kC), render (256), on (kD), render (256), on (kE), render (1024) },
+          { kD, kE }, 3, kE },
+        { "poly: the pedal holds a released note",
+          { on (kC), sustainPhase, cc (kSustain, 127), off (kC), sustainPhase }, { kC }, 0, kC },
+        { "poly: lifting the pedal releases it",
+          { on (kC), sustainPhase, cc (kSustain, 127), off (kC), sustainPhase, cc (kSustain, 0), sustainPhase }, {}, 0 },
+        { "stray note-offs never drive the count below 0",
+          { off (kC), off (kD), on (kE), sustainPhase }, { kE }, 1, kE },
+        { "fewer voices while four notes play: the voices above the count are cut",
+          { on (kC), on (kD), on (kE), on (kF), sustainPhase, param (Param::voiceCount, 1.0f), render (64) },
+          { kF }, 4, kF },
+        { "all notes off ends everything",
+          { on (kC), on (kD), sustainPhase, cc (123, 0), sustainPhase }, {}, 0 },
+    };
+
+    for (const auto& s : scenarios)
+    {
+        SynthTestRig rig;
+        run (rig, s.steps);
+
+        EXPECT_EQ (notesPlaying (rig), s.playing) << s.name;
+        EXPECT_EQ (rig.synth.getHeldNotes().current, s.heldNotes) << s.name;
+
+        if (s.soundingNote >= 0)
+        {
+            const int v = rig.voicePlaying (s.soundingNote);
+            ASSERT_GE (v, 0) << s.name;
+            const auto& voice = rig.synth.getSynthVoice (v);
+            EXPECT_TRUE (voice.isSounding()) << s.name;
+            EXPECT_FALSE (voice.isQuickReleasing()) << s.name;
+            EXPECT_FLOAT_EQ (voice.getOscillator (0, SynthOscillator::oscillator1).getPitch(),
+                             (float) keyOf (s.soundingNote)) << s.name;
+            EXPECT_EQ (voice.getAmpEnvelope().getStage(), s.ampStage) << s.name;
+        }
+    }
+}
+
+TEST (MySynth, MonoStealWaitsForTheQuickRelease)
+{
+    SynthTestRig rig;
+    rig.set (Param::mono, 1.0f);
+    rig.noteOn (kC);
+    rig.render (2048);
+    rig.noteOn (kD);
+
+    const auto& voice = rig.synth.getSynthVoice (MySynth::kMaxVoices - 1);
+    EXPECT_TRUE (voice.isQuickReleasing());
+    EXPECT_FLOAT_EQ (voice.getOscillator (0, 0).getPitch(), (float) keyOf (kC));  // C still fading
+
+    rig.render (640);
+    EXPECT_TRUE (voice.isQuickReleasing());
+    rig.render (64);
+    EXPECT_FALSE (voice.isQuickReleasing());
+    EXPECT_FLOAT_EQ (voice.getOscillator (0, 0).getPitch(), (float) keyOf (kD));
+    EXPECT_EQ (voice.getAmpEnvelope().getStage(), SynthEnvelope::attackStage);   // D starts afresh
+}
+
+TEST (MySynth, ControllersGoToTheWheelsAndThePanel)
+{
+    SynthTestRig rig;
+    rig.controller (1, 100);
+    rig.controller (74, 33);
+    rig.controller (kSustain, 127);   // the pedal stays in the engine
+    rig.midi (juce::MidiMessage::pitchWheel (1, 12000));
+
+    using Shown = std::pair<juce::String, int>;
+    EXPECT_EQ (rig.owner.controllerValuesShown, (std::vector<Shown> { { "mwSlider", 100 }, { "pbSlider", 12000 } }));
+    EXPECT_EQ (rig.owner.controllers, (std::vector<std::pair<int, int>> { { 74, 33 } }));
+}
+
+TEST (MySynth, MidiInputCanBeSwitchedOff)
+{
+    SynthTestRig rig;
+    rig.synth.midiInputEnabled = false;
+    rig.noteOn (kC);
+    EXPECT_EQ (rig.countPlaying(), 0);
+
+    rig.synth.midiInputEnabled = true;
+    rig.noteOn (kC);
+    EXPECT_EQ (rig.countPlaying(), 1);
+}
+
+TEST (MySynth, PitchWheelBendsByTheRange)
+{
+    SynthTestRig rig;
+    rig.set (Param::pbRange, 3.0f);                        // two semitones
+    rig.noteOn (69);
+    rig.midi (juce::MidiMessage::pitchWheel (1, 16383));
+    rig.render (1024);                                      // the bend glides over 1,000 samples
+
+    const int v = rig.voicePlaying (69);
+    EXPECT_NEAR (rig.synth.getSynthVoice (v).getOscillator (0, 0).getPitch(), (float) keyOf (69) + 2.0f, 1.0e-4f);
+
+    rig.set (Param::pbRange, 13.0f);                       // the wheel is off centre: re-bent to 12
+    rig.render (1024);
+    EXPECT_NEAR (rig.synth.getSynthVoice (v).getOscillator (0, 0).getPitch(), (float) keyOf (69) + 12.0f, 1.0e-4f);
+}
+
+TEST (MySynth, AOneChannelDeviceGetsNothingPastItsBuffer)
+{
+    SynthTestRig rig;
+    rig.noteOn (kC);
+
+    constexpr int kSamples = 256, kGuard = 64;
+    constexpr float kSentinel = 12345.0f;
+    std::vector<float> memory (kSamples + kGuard, kSentinel);
+    float* channels[] = { memory.data() };
+    juce::AudioBuffer<float> buffer (channels, 1, kSamples);
+    buffer.clear();
+
+    for (int start = 0; start < kSamples; start += kMaxSubBlock)
+    {
+        rig.synth.applyParameterChanges();
+        rig.synth.renderSubBlock (buffer, start, kMaxSubBlock);
+    }
+
+    EXPECT_GT (test::rms (memory.data(), kSamples), 0.01);
+    for (int i = kSamples; i < kSamples + kGuard; ++i)
+        ASSERT_EQ (memory[(size_t) i], kSentinel) << i;
+}
