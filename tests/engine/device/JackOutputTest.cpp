@@ -2,37 +2,42 @@
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
+#include "engine/audio/SynthAudioSourceLoader.h"
+#include "../voice/SynthTestRig.h"
+
+using namespace tonequill;
 
 namespace
 {
-    // Counts callbacks and remembers the loudest sample the device was given.
-    struct CountingCallback : juce::AudioIODeviceCallback
+    // Plays the engine into the device and remembers what the device was given.
+    struct ListeningPlayer : juce::AudioIODeviceCallback
     {
+        juce::AudioSourcePlayer player;
         std::atomic<int> callbacks { 0 };
-        std::atomic<float> loudest { 0.0f };
-        juce::ToneGeneratorAudioSource tone;
+        std::atomic<int> loudBlocks { 0 };
 
-        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs,
-                                               int numSamples, const juce::AudioIODeviceCallbackContext&) override
+        void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
+                                               int numOutputs, int numSamples,
+                                               const juce::AudioIODeviceCallbackContext& context) override
         {
-            juce::AudioBuffer<float> buffer (outputs, numOutputs, numSamples);
-            tone.getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
-            loudest = std::max (loudest.load(), buffer.getMagnitude (0, numSamples));
+            player.audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
             ++callbacks;
+
+            float loudest = 0.0f;
+            for (int c = 0; c < numOutputs; ++c)
+                for (int i = 0; i < numSamples; ++i)
+                    loudest = std::max (loudest, std::abs (outputs[c][i]));
+
+            if (loudest > 0.01f)
+                ++loudBlocks;
         }
 
-        void audioDeviceAboutToStart (juce::AudioIODevice* device) override
-        {
-            tone.setFrequency (440.0);
-            tone.setAmplitude (0.5f);
-            tone.prepareToPlay (device->getCurrentBufferSizeSamples(), device->getCurrentSampleRate());
-        }
-
-        void audioDeviceStopped() override { tone.releaseResources(); }
+        void audioDeviceAboutToStart (juce::AudioIODevice* device) override { player.audioDeviceAboutToStart (device); }
+        void audioDeviceStopped() override { player.audioDeviceStopped(); }
     };
 }
 
-TEST (JackOutput, TheDummyServerRunsOurCallbacks)
+TEST (JackOutput, TheEnginePlaysANoteThroughARealDevice)
 {
     juce::AudioDeviceManager manager;
     manager.setCurrentAudioDeviceType ("JACK", true);
@@ -40,11 +45,22 @@ TEST (JackOutput, TheDummyServerRunsOurCallbacks)
     ASSERT_TRUE (error.isEmpty()) << error;
     ASSERT_NE (manager.getCurrentAudioDevice(), nullptr) << "no JACK output opened";
 
-    CountingCallback callback;
-    manager.addAudioCallback (&callback);
-    juce::Thread::sleep (1000);
-    manager.removeAudioCallback (&callback);
+    juce::MidiKeyboardState keyboard;
+    auto engine = SynthAudioSourceLoader::buildEngine (manager.getAudioDeviceSetup().sampleRate, &keyboard, nullptr);
+    engine->setAllParameters (test::plainPatch());
+    engine->renderOn = true;
 
-    EXPECT_GT (callback.callbacks.load(), 20);  // 44100 / 512 blocks a second
-    EXPECT_NEAR (callback.loudest.load(), 0.5f, 0.01f);
+    ListeningPlayer listener;
+    listener.player.setSource (engine.get());
+    manager.addAudioCallback (&listener);
+
+    keyboard.noteOn (1, 60, 0.8f);
+    juce::Thread::sleep (1000);
+    keyboard.noteOff (1, 60, 0.0f);
+
+    manager.removeAudioCallback (&listener);
+    listener.player.setSource (nullptr);
+
+    EXPECT_GT (listener.callbacks.load(), 40);   // 44100 / 512 blocks a second
+    EXPECT_GT (listener.loudBlocks.load(), 30);
 }
