@@ -5,11 +5,7 @@
 #include <random>
 #include <gtest/gtest.h>
 #include "EffectsHarness.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdouble-promotion" // the shared helpers mix float and double
 #include "SignalAnalysis.h"
-#pragma GCC diagnostic pop
 
 using namespace tonequill;
 using namespace tonequill::test;
