@@ -88,7 +88,7 @@ private:
     float renderSample() noexcept;
 
     const Kind kind;
-    Stage stage = attackStage;
+    Stage stage = releaseStage;    // silent until the first note
     int samplesLeft = 0;
     bool quickReleased = false;
     bool attackByVelocity = false;

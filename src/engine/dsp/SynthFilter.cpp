@@ -46,13 +46,27 @@ namespace
         return vec::clamp (vec::pow (s, exponent) * scale, SynthFilter::kMinCoefficient, upperLimit);
     }
 
-    /** One pass of the state-variable filter with the band-pass soft limit. */
-    inline void step (float& lp, float& bp, float& hp, float input, float g, float damping) noexcept
+    /** One pass of the state-variable filter with the cubic soft limit on
+        its band-pass state:
+            bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
+        The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
+        the same value grouped so that the chain from one band-pass value to
+        the next is short (k holds 1 - g (g + damping)).
+        The limit keeps at least 5% of the state (bp x max(1 - g bp^2, 0.05)):
+        a plain cubic reverses a large state and throws it further out on
+        every pass, so that a loud voice into an open filter (four unison
+        slots of saws at full cutoff) runs away to infinity. Below
+        g bp^2 = 0.95, which every moderate level stays under, the two agree. */
+    inline void step (float& lp, float& bp, float& hp, float input, float g, float k, float damping) noexcept
     {
-        bp = bp - bp * bp * bp * g;
-        lp = lp + g * bp;
-        hp = input - lp - bp * damping;
-        bp = g * hp + bp;
+        constexpr float kLeastKept = 0.05f;
+        const float keep = std::max (1.0f - g * bp * bp, kLeastKept);
+        const float limited = bp * keep;
+        const float fromLowPass = g * (input - lp);
+
+        lp = lp + g * limited;
+        hp = input - lp - limited * damping;
+        bp = fromLowPass + k * limited;
     }
 
     template <int outputType>
@@ -360,13 +374,14 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
             fixedCutoff[i] = getStaticCutoff() + (following ? 0.0f : contribution);
             envelopeScale[i] = following ? limitedAmount : 0.0f;
             c.damping[i] = damping;
-            c.inputGain[i] = inputGain;
+            c.inputScale[i] = kInputScale * inputGain;
         }
 
         for (int i = numSamples; i < kMaxSubBlock; ++i)
         {
             fixedCutoff[i] = fixedCutoff[numSamples - 1];
             envelopeScale[i] = envelopeScale[numSamples - 1];
+            c.damping[i] = damping;
         }
     }
     else
@@ -379,7 +394,7 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
             fixedCutoff[i] = fixed;
             envelopeScale[i] = scale;
             c.damping[i] = damping;
-            c.inputGain[i] = inputGain;
+            c.inputScale[i] = kInputScale * inputGain;
         }
     }
 
@@ -402,6 +417,12 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
     else
     {
         std::fill (std::begin (c.coefficient), std::end (c.coefficient), coefficient);
+    }
+
+    for (int i = 0; i < kMaxSubBlock; i += kLanes)
+    {
+        const Float4 g = vec::load (c.coefficient + i);
+        vec::store (c.feedback + i, 1.0f - g * (g + vec::load (c.damping + i)));
     }
 }
 
@@ -452,13 +473,14 @@ void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSam
     {
         const float g = c.coefficient[i];
         const float d = c.damping[i];
-        const float gain = c.inputGain[i];
+        const float scale = c.inputScale[i];
+        const float feedback = c.feedback[i];
 
         for (int k = 0; k < channels; ++k)
         {
-            const float input = out[k][i] * kInputScale * gain;
-            step (lp[k], bp[k], hp[k], input, g, d);
-            step (lp[k], bp[k], hp[k], input, g, d);
+            const float input = out[k][i] * scale;
+            step (lp[k], bp[k], hp[k], input, g, feedback, d);
+            step (lp[k], bp[k], hp[k], input, g, feedback, d);
             out[k][i] = outputOf<outputType> (lp[k], bp[k], hp[k]);
         }
     }
@@ -489,18 +511,18 @@ void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, S
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float g1 = c1.coefficient[i], d1 = c1.damping[i], gain1 = c1.inputGain[i];
-        const float g2 = c2.coefficient[i], d2 = c2.damping[i], gain2 = c2.inputGain[i];
+        const float g1 = c1.coefficient[i], d1 = c1.damping[i], scale1 = c1.inputScale[i], feedback1 = c1.feedback[i];
+        const float g2 = c2.coefficient[i], d2 = c2.damping[i], scale2 = c2.inputScale[i], feedback2 = c2.feedback[i];
 
         for (int k = 0; k < channels; ++k)
         {
-            const float input1 = out[k][i] * kInputScale * gain1;
-            step (lp1[k], bp1[k], hp1[k], input1, g1, d1);
-            step (lp1[k], bp1[k], hp1[k], input1, g1, d1);
+            const float input1 = out[k][i] * scale1;
+            step (lp1[k], bp1[k], hp1[k], input1, g1, feedback1, d1);
+            step (lp1[k], bp1[k], hp1[k], input1, g1, feedback1, d1);
 
-            const float input2 = lp1[k] * kOutputScale * kInputScale * gain2;
-            step (lp2[k], bp2[k], hp2[k], input2, g2, d2);
-            step (lp2[k], bp2[k], hp2[k], input2, g2, d2);
+            const float input2 = lp1[k] * kOutputScale * scale2;
+            step (lp2[k], bp2[k], hp2[k], input2, g2, feedback2, d2);
+            step (lp2[k], bp2[k], hp2[k], input2, g2, feedback2, d2);
             out[k][i] = lp2[k] * kOutputScale;
         }
     }

@@ -106,12 +106,14 @@ private:
         float lowPass = 0.0f, bandPass = 0.0f, highPass = 0.0f;
     };
 
-    /** Per-sample coefficient, damping and input gain of one block. */
+    /** Per-sample values of one block: coefficient g, damping, input scale
+        (0.1 x input gain) and the band-pass feedback 1 - g (g + damping). */
     struct Controls
     {
         alignas (16) float coefficient[kMaxSubBlock] {};
         alignas (16) float damping[kMaxSubBlock] {};
-        alignas (16) float inputGain[kMaxSubBlock] {};
+        alignas (16) float inputScale[kMaxSubBlock] {};
+        alignas (16) float feedback[kMaxSubBlock] {};
     };
 
     void updateCoefficient() noexcept;

@@ -71,7 +71,7 @@ float SynthLFO::depthFor (float amountValue) const noexcept
 
 float SynthLFO::getWheelRateIncrement() const noexcept
 {
-    return std::min (maxIncrement, incrementPerHz * (wheelContribution * kWheelRateHz + rate));
+    return std::clamp (incrementPerHz * (wheelContribution * kWheelRateHz + rate), 0.0f, maxIncrement);
 }
 
 void SynthLFO::setAmount (float newAmount, bool ramped) noexcept

@@ -31,6 +31,7 @@ namespace
     constexpr float kBendStep = 1.0f / (float) kRampLengthSamples;
     constexpr float kCrossfadeStep = 1.0f / (float) SynthOscillator::kCrossfadeSamples;
     constexpr int kLanes = 4;
+    constexpr float kLongestGlide = 1 << 30;          // samples; keeps the counter in range
 
     const float zeroBuffer[kMaxSubBlock] {};
 
@@ -137,6 +138,9 @@ namespace
                                             b.pulseOffset[i], n, p - (float) n);
     }
 
+    /** The pulse offset of a width: a fraction of the cycle, kept inside it. */
+    inline float pulseOffsetFor (float width) noexcept { return kLength * juce::jlimit (0.0f, 1.0f, width); }
+
     /** The wave kinds in the order of the render tables. */
     constexpr int waveSlot (int wave) noexcept
     {
@@ -211,7 +215,7 @@ void SynthOscillator::setParameter (const SynthParameter& record, bool ramped) n
         pulseWidth.follow (value, ramped);
 
         if (! ramped)
-            pulseBase = pulseOffset = kLength * pulseWidth.current;
+            pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.current);
     }
     else switch (index)
     {
@@ -321,7 +325,7 @@ void SynthOscillator::setBaseNote (int key) noexcept
 void SynthOscillator::startGlide (int targetKey, int previousKey) noexcept
 {
     glideTarget = targetKey;
-    glideLeft = (int) glideSamples;
+    glideLeft = (int) std::clamp (glideSamples, 0.0f, kLongestGlide);
 
     if (glideLeft < 1)
     {
@@ -517,7 +521,7 @@ void SynthOscillator::preparePulse (OscillatorBlock& b, int numSamples) noexcept
         for (int i = 0; i < numSamples; ++i)
         {
             if (pulseWidth.isRamping())
-                pulseBase = pulseOffset = kLength * pulseWidth.next();
+                pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.next());
             else if (modulated)
                 pulseOffset = juce::jlimit (0.0f, kLength, kHalfLength * lfo[i] + pulseBase);
 

@@ -66,7 +66,7 @@ namespace
     }
 
     /** The cutoff in hertz that a coefficient gives the twice-oversampled state-variable filter. */
-    double cutoffHz (float g) { return std::asin (g / 2.0) * 2.0 * kRate / M_PI; }
+    double cutoffHz (float g) { return std::asin ((double) g / 2.0) * 2.0 * kRate / M_PI; }
 }
 
 TEST (SynthFilter, CoefficientFollowsTheCutoffLawAndItsClamps)
@@ -220,4 +220,55 @@ TEST (SynthFilter, CutoffRampsOverAThousandSamplesAndTheWheelRampsToo)
     EXPECT_NEAR (h.first.getCoefficient(), SynthFilter::computeCoefficient (0.8f, 1.0f, 0.8407226f), 1e-7f);
     h.first.setWheelResonance (0.5f, false);
     EXPECT_NEAR (h.first.getDamping(), 1.0f - std::pow (0.5f, 0.6f), 1e-6f);
+}
+
+TEST (SynthFilter, MatchesThePlainRecurrenceAtModerateLevelsAndStaysBoundedWhenLoud)
+{
+    for (int type : { 2, 3, 4 })
+    {
+        SCOPED_TRACE (type);
+        FilterHarness h;
+        h.set (Param::filterType, (float) type);
+        h.set (Param::res, 0.9f);
+        h.set (Param::cutoff, 0.85f);
+        const float g = h.first.getCoefficient(), d = h.first.getDamping(), gain = h.first.getInputGain();
+
+        // A full-scale square: the state-variable recurrence as written, twice per sample.
+        std::vector<float> input (8192);
+        for (size_t i = 0; i < input.size(); ++i)
+            input[i] = (i / 40) % 2 == 0 ? 1.0f : -1.0f;
+
+        const auto out = h.process (input);
+        float lp = 0.0f, bp = 0.0f, hp = 0.0f;
+        double worst = 0.0;
+
+        for (size_t i = 0; i < input.size(); ++i)
+        {
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                bp = bp - bp * bp * bp * g;
+                lp = lp + g * bp;
+                hp = input[i] * 0.1f * gain - lp - bp * d;
+                bp = g * hp + bp;
+            }
+
+            const float expected = 10.0f * (type == 3 ? hp : type == 4 ? bp : lp);
+            worst = std::max (worst, (double) std::abs (out[i] - expected));
+        }
+
+        EXPECT_LT (worst, 1e-4);
+    }
+
+    // A loud voice (four unison slots of saws, 12 times full scale) into a wide open filter.
+    FilterHarness loud;
+    loud.set (Param::filterType, 2.0f);
+    loud.set (Param::cutoff, 0.96f);
+    std::vector<float> voice (44100);
+    for (size_t i = 0; i < voice.size(); ++i)
+        voice[i] = 12.0f * (2.0f * std::fmod ((float) i * 0.01f, 1.0f) - 1.0f);
+
+    const auto out = loud.process (voice);
+    for (float y : out)
+        ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 20.0f) << y;
+    EXPECT_GT (rms (out), 5.0);
 }
