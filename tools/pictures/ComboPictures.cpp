@@ -15,7 +15,13 @@ namespace
     using namespace PictureStyle;
 
     constexpr float kFaceCorner = 3.5f;
-    constexpr float kFaceHeight = 20.0f;    // the last pixel row is the plate's light rim
+
+    // The faces are 21 pixels high with the plate's light rim in the row
+    // below the face. The small set also serves the wave selectors, which
+    // stretch it to 25 rows and show only the top 21: its face is kept to
+    // the top 18 rows so that all of it shows either way.
+    constexpr float kFullFaceHeight = 20.0f;
+    constexpr float kSmallFaceHeight = 18.0f;
 
     /** The pale field colour of each match state. */
     juce::Colour faceTint (int state)
@@ -23,10 +29,11 @@ namespace
         return blueStateColour (state).interpolatedWith (kHighlight, 0.8f);
     }
 
+    template <int faceHeight>
     void drawFace (juce::Graphics& g, const PictureFrame& frame)
     {
         const auto state = frame.index;
-        const auto face = juce::Rectangle<float> (0.5f, 0.5f, (float) frame.width - 1.0f, kFaceHeight - 1.0f);
+        const auto face = juce::Rectangle<float> (0.5f, 0.5f, (float) frame.width - 1.0f, (float) faceHeight - 1.0f);
         juce::Path shape;
         shape.addRoundedRectangle (face, kFaceCorner);
 
@@ -42,7 +49,7 @@ namespace
 
         // The drop-down notch: a thin divider and a small triangle in the
         // right part, which the box's text never reaches.
-        const auto notchWidth = kFaceHeight - 3.0f;
+        const auto notchWidth = kFullFaceHeight - 3.0f;
         const auto divider = face.getRight() - notchWidth;
         g.setColour (edge.withAlpha (0.35f));
         g.drawVerticalLine ((int) divider, face.getY() + 3.0f, face.getBottom() - 3.0f);
@@ -190,9 +197,9 @@ namespace
 PictureList getComboPictures()
 {
     return {
-        { "comboBackgroundsWide",   92, 21, 3, drawFace },
-        { "comboBackgroundsMedium", 70, 21, 3, drawFace },
-        { "comboBackgroundsSmall",  52, 21, 3, drawFace },
+        { "comboBackgroundsWide",   92, 21, 3, drawFace<(int) kFullFaceHeight> },
+        { "comboBackgroundsMedium", 70, 21, 3, drawFace<(int) kFullFaceHeight> },
+        { "comboBackgroundsSmall",  52, 21, 3, drawFace<(int) kSmallFaceHeight> },
         { "comboArrowImage",        13, 15, 1, drawArrow },
         { "pulseIcons",             21, 12, 3, drawPulse },
         { "sawIcon",                18, 12, 1, drawSaw },

@@ -2,6 +2,7 @@
 #include "../UiTestHelpers.h"
 #include "ui/combos/ComboImageBox.h"
 #include "ui/combos/CustomBox.h"
+#include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "ui/widgets/MidiLearnMenu.h"
 
 namespace tonequill
@@ -289,6 +290,9 @@ private:
 
 TEST_F (RealPopupTest, DismissingChangesNothingAndChoosingSelects)
 {
+    SynthLookAndFeel lookAndFeel;
+    box.setLookAndFeel (&lookAndFeel);
+
     struct Listener : juce::ComboBox::Listener
     {
         void comboBoxChanged (juce::ComboBox*) override { ++changes; }
@@ -306,6 +310,8 @@ TEST_F (RealPopupTest, DismissingChangesNothingAndChoosingSelects)
         ASSERT_NE (peer, nullptr);
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+        auto& menu = peer->getComponent();
+        test::saveScreenshot (menu.createComponentSnapshot (menu.getLocalBounds()), "wave-popup");
         peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
     }));
     EXPECT_EQ (box.getSelectedId(), 2);
@@ -314,6 +320,7 @@ TEST_F (RealPopupTest, DismissingChangesNothingAndChoosingSelects)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (listener.changes, 1);
     box.removeListener (&listener);
+    box.setLookAndFeel (nullptr);
 }
 
 } // namespace
