@@ -4,8 +4,9 @@
 // the constructor shows the box, runs a modal loop and returns once a button
 // or Escape has closed it, so the answer can be read on the next line:
 //
-//     bool keepGoing = false;
-//     MyAlertWindow (1, TRANS ("Resume?"), "resume", TRANS ("..."), &keepGoing, "restart");
+//     bool resume = false;
+//     MyAlertWindow question (1, TRANS ("Resume?"), "resume", TRANS ("..."), &resume, "restart");
+//     if (resume) ...
 //
 // The box translates nothing: callers pass texts that have been translated.
 // Escape closes it leaving the result flag as the caller preset it.
