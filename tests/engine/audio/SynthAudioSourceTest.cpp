@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AllocationCounter.h"
 #include "SignalAnalysis.h"
 #include "TemporaryDataFolders.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
@@ -189,4 +190,36 @@ TEST_F (EngineFolders, AnEngineAt48kHzBuildsWithoutItsWoodblock)
     clicks.clear();
     at48k->getNextAudioBlock (juce::AudioSourceChannelInfo (clicks));
     EXPECT_EQ (clicks.getMagnitude (0, 48000), 0.0f);
+}
+
+TEST (SynthAudioSource, AFullBlockAllocatesNothingOnceWarm)
+{
+    Engine engine;
+    juce::MidiMessageSequence sequence;
+    for (int i = 0; i < 16; ++i)
+    {
+        sequence.addEvent (juce::MidiMessage::noteOn (1, 48 + i, 0.9f), i * 0.1);
+        sequence.addEvent (juce::MidiMessage::noteOff (1, 48 + i), i * 0.1 + 0.08);
+    }
+    engine.source->getPlayback().setSequence (sequence);
+    engine.source->loop = true;
+    engine.source->metronomeOn = true;
+    engine.source->togglePlayback (false, false);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int i = 0; i < 50; ++i)
+        engine.source->getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
+
+    test::ScopedAllocationCount allocations;
+    for (int i = 0; i < 400; ++i)
+    {
+        if (i % 10 == 0)
+            engine.keyboard.noteOn (1, 72 + i % 12, 0.5f);
+        if (i % 10 == 5)
+            engine.keyboard.noteOff (1, 72 + (i - 5) % 12, 0.0f);
+
+        engine.source->getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
+    }
+
+    EXPECT_EQ (allocations.getCount(), 0u);
 }

@@ -141,7 +141,9 @@ TEST (MySynth, ControllersGoToTheWheelsAndThePanel)
     SynthTestRig rig;
     rig.controller (1, 100);
     rig.controller (74, 33);
-    rig.controller (kSustain, 127);   // the pedal stays in the engine
+    rig.controller (kSustain, 127);   // the pedal, all sound off and all notes off stay in the engine
+    rig.controller (120, 0);
+    rig.controller (123, 0);
     rig.midi (juce::MidiMessage::pitchWheel (1, 12000));
 
     using Shown = std::pair<juce::String, int>;
