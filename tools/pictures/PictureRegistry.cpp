@@ -13,6 +13,7 @@ PictureList getButtonPictures();
 PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
+PictureList getPanelPictures();
 
 PictureList getAllPictures()
 {
@@ -25,7 +26,8 @@ PictureList getAllPictures()
                           getButtonPictures,
                           getComboPictures,
                           getFieldPictures,
-                          getAlertPictures })
+                          getAlertPictures,
+                          getPanelPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
