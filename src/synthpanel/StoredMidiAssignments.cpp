@@ -26,12 +26,18 @@ void clearControllerTableOnce()
 
 int parseStoredController (const juce::String& text)
 {
+    constexpr int kMostDigits = 3;  // "127"
     const auto digits = text.trim();
 
-    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || digits.length() > 3)
+    if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
         return -1;
 
-    const auto controller = digits.getIntValue();
+    const auto significant = digits.trimCharactersAtStart ("0");
+
+    if (significant.length() > kMostDigits)
+        return -1;
+
+    const auto controller = significant.getIntValue();
     return controller < kNumMidiControllers ? controller : -1;
 }
 
