@@ -66,7 +66,18 @@ namespace
 
         lp = lp + g * limited;
         hp = input - lp - limited * damping;
-        bp = fromLowPass + k * limited;
+        bp = fromLowPass + (k * bp) * keep;
+    }
+
+    /** The same pass where only the low-pass and band-pass states matter. */
+    inline void step (float& lp, float& bp, float input, float g, float k) noexcept
+    {
+        constexpr float kLeastKept = 0.05f;
+        const float keep = std::max (1.0f - g * bp * bp, kLeastKept);
+        const float fromLowPass = g * (input - lp);
+
+        lp = lp + g * (bp * keep);
+        bp = fromLowPass + (k * bp) * keep;
     }
 
     template <int outputType>
@@ -419,11 +430,40 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
         std::fill (std::begin (c.coefficient), std::end (c.coefficient), coefficient);
     }
 
+    fillResonanceControls (c);
+}
+
+void SynthFilter::fillResonanceControls (Controls& c) const noexcept
+{
     for (int i = 0; i < kMaxSubBlock; i += kLanes)
     {
         const Float4 g = vec::load (c.coefficient + i);
         vec::store (c.feedback + i, 1.0f - g * (g + vec::load (c.damping + i)));
     }
+}
+
+bool SynthFilter::hasCoefficientOf (const SynthFilter& other) const noexcept
+{
+    return ! isRamping() && ! other.isRamping()
+        && getUpperCoefficient (type) == getUpperCoefficient (other.type)
+        && everySample == other.everySample && coefficient == other.coefficient
+        && cutoff.current == other.cutoff.current && limitedAmount == other.limitedAmount
+        && contribution == other.contribution && following == other.following
+        && velocityCutoff == other.velocityCutoff && wheelCutoff == other.wheelCutoff
+        && globalLfoRoute == other.globalLfoRoute && voiceLfoRoute == other.voiceLfoRoute
+        && getScale() == other.getScale()
+        && envelopeBuffer == other.envelopeBuffer && globalLfoBuffer == other.globalLfoBuffer
+        && voiceLfoBuffer == other.voiceLfoBuffer;
+}
+
+void SynthFilter::prepareBlockFrom (Controls& c, const Controls& other, const SynthFilter& from, int numSamples) noexcept
+{
+    juce::ignoreUnused (numSamples);
+    std::copy (std::begin (other.coefficient), std::end (other.coefficient), std::begin (c.coefficient));
+    std::fill (std::begin (c.damping), std::end (c.damping), damping);
+    std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
+    coefficient = from.coefficient;
+    fillResonanceControls (c);
 }
 
 void SynthFilter::finishBlock (int numSamples) noexcept
@@ -458,80 +498,96 @@ void SynthFilter::finishBlock (int numSamples) noexcept
 template <int outputType, int channels>
 void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSamples) noexcept
 {
-    float lp[channels], bp[channels], hp[channels];
-    float* out[channels];
-
-    for (int k = 0; k < channels; ++k)
-    {
-        lp[k] = state[k].lowPass;
-        bp[k] = state[k].bandPass;
-        hp[k] = state[k].highPass;
-        out[k] = buffers[k];
-    }
+    // The channels' states live in locals (registers) for the whole block.
+    ChannelState a = state[0], b = state[1];
+    float* const left = buffers[0];
+    float* const right = channels > 1 ? buffers[1] : buffers[0];
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float g = c.coefficient[i];
-        const float d = c.damping[i];
-        const float scale = c.inputScale[i];
-        const float feedback = c.feedback[i];
+        const float g = c.coefficient[i], d = c.damping[i], scale = c.inputScale[i], feedback = c.feedback[i];
 
-        for (int k = 0; k < channels; ++k)
+        const float inputA = left[i] * scale;
+        step (a.lowPass, a.bandPass, a.highPass, inputA, g, feedback, d);
+        step (a.lowPass, a.bandPass, a.highPass, inputA, g, feedback, d);
+
+        if constexpr (channels > 1)
         {
-            const float input = out[k][i] * scale;
-            step (lp[k], bp[k], hp[k], input, g, feedback, d);
-            step (lp[k], bp[k], hp[k], input, g, feedback, d);
-            out[k][i] = outputOf<outputType> (lp[k], bp[k], hp[k]);
+            const float inputB = right[i] * scale;
+            step (b.lowPass, b.bandPass, b.highPass, inputB, g, feedback, d);
+            step (b.lowPass, b.bandPass, b.highPass, inputB, g, feedback, d);
+            right[i] = outputOf<outputType> (b.lowPass, b.bandPass, b.highPass);
         }
+
+        left[i] = outputOf<outputType> (a.lowPass, a.bandPass, a.highPass);
     }
 
-    for (int k = 0; k < channels; ++k)
-        state[k] = { lp[k], bp[k], hp[k] };
+    state[0] = a;
+    state[1] = b;
 }
 
 template <int channels>
 void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
                                        float* const* buffers, int numSamples) noexcept
 {
-    // Both stages in one loop, so that the processor overlaps their chains.
-    float lp1[channels], bp1[channels], hp1[channels];
-    float lp2[channels], bp2[channels], hp2[channels];
-    float* out[channels];
+    // The second stage runs one sample behind the first, their passes
+    // interleaved, so that the processor works on the chains of both stages
+    // (and both channels) at once. The states live in locals for the block.
+    ChannelState a1 = first.state[0], b1 = first.state[1];
+    ChannelState a2 = second.state[0], b2 = second.state[1];
+    float* const left = buffers[0];
+    float* const right = channels > 1 ? buffers[1] : buffers[0];
 
-    for (int k = 0; k < channels; ++k)
+    const auto firstStage = [&] (int i, float inputA, float inputB)
     {
-        lp1[k] = first.state[k].lowPass;
-        bp1[k] = first.state[k].bandPass;
-        hp1[k] = first.state[k].highPass;
-        lp2[k] = second.state[k].lowPass;
-        bp2[k] = second.state[k].bandPass;
-        hp2[k] = second.state[k].highPass;
-        out[k] = buffers[k];
+        const float g = c1.coefficient[i], feedback = c1.feedback[i];
+        step (a1.lowPass, a1.bandPass, inputA, g, feedback);
+        if constexpr (channels > 1)
+            step (b1.lowPass, b1.bandPass, inputB, g, feedback);
+        step (a1.lowPass, a1.bandPass, inputA, g, feedback);
+        if constexpr (channels > 1)
+            step (b1.lowPass, b1.bandPass, inputB, g, feedback);
+    };
+
+    const auto secondStage = [&] (int i, float inputA, float inputB)
+    {
+        const float g = c2.coefficient[i], feedback = c2.feedback[i];
+        step (a2.lowPass, a2.bandPass, inputA, g, feedback);
+        if constexpr (channels > 1)
+            step (b2.lowPass, b2.bandPass, inputB, g, feedback);
+        step (a2.lowPass, a2.bandPass, inputA, g, feedback);
+        if constexpr (channels > 1)
+            step (b2.lowPass, b2.bandPass, inputB, g, feedback);
+    };
+
+    firstStage (0, left[0] * c1.inputScale[0], right[0] * c1.inputScale[0]);
+
+    for (int i = 1; i < numSamples; ++i)
+    {
+        // The first stage's output of the previous sample feeds the second stage.
+        const float fromFirstA = a1.lowPass * kOutputScale * c2.inputScale[i - 1];
+        const float fromFirstB = b1.lowPass * kOutputScale * c2.inputScale[i - 1];
+        const float inputA = left[i] * c1.inputScale[i];
+        const float inputB = right[i] * c1.inputScale[i];
+
+        secondStage (i - 1, fromFirstA, fromFirstB);
+        firstStage (i, inputA, inputB);
+
+        left[i - 1] = a2.lowPass * kOutputScale;
+        if constexpr (channels > 1)
+            right[i - 1] = b2.lowPass * kOutputScale;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float g1 = c1.coefficient[i], d1 = c1.damping[i], scale1 = c1.inputScale[i], feedback1 = c1.feedback[i];
-        const float g2 = c2.coefficient[i], d2 = c2.damping[i], scale2 = c2.inputScale[i], feedback2 = c2.feedback[i];
+    const int last = numSamples - 1;
+    secondStage (last, a1.lowPass * kOutputScale * c2.inputScale[last], b1.lowPass * kOutputScale * c2.inputScale[last]);
+    left[last] = a2.lowPass * kOutputScale;
+    if constexpr (channels > 1)
+        right[last] = b2.lowPass * kOutputScale;
 
-        for (int k = 0; k < channels; ++k)
-        {
-            const float input1 = out[k][i] * scale1;
-            step (lp1[k], bp1[k], hp1[k], input1, g1, feedback1, d1);
-            step (lp1[k], bp1[k], hp1[k], input1, g1, feedback1, d1);
-
-            const float input2 = lp1[k] * kOutputScale * scale2;
-            step (lp2[k], bp2[k], hp2[k], input2, g2, feedback2, d2);
-            step (lp2[k], bp2[k], hp2[k], input2, g2, feedback2, d2);
-            out[k][i] = lp2[k] * kOutputScale;
-        }
-    }
-
-    for (int k = 0; k < channels; ++k)
-    {
-        first.state[k] = { lp1[k], bp1[k], hp1[k] };
-        second.state[k] = { lp2[k], bp2[k], hp2[k] };
-    }
+    first.state[0] = a1;
+    first.state[1] = b1;
+    second.state[0] = a2;
+    second.state[1] = b2;
 }
 
 void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples) noexcept
@@ -568,8 +624,13 @@ void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int nu
     }
 
     Controls c1, c2;
+    const bool shared = second.hasCoefficientOf (first);
     first.prepareBlock (c1, numSamples);
-    second.prepareBlock (c2, numSamples);
+
+    if (shared)
+        second.prepareBlockFrom (c2, c1, first, numSamples);
+    else
+        second.prepareBlock (c2, numSamples);
 
     if (first.type == highPass || first.type == bandPass)
     {

@@ -128,6 +128,13 @@ private:
     void prepareBlock (Controls& controls, int numSamples) noexcept;
     void finishBlock (int numSamples) noexcept;
 
+    /** Whether this stage's coefficient follows exactly the other's this
+        block (the second stage of type 1, nothing ramping), so that it can
+        take the other's per-sample values instead of computing its own. */
+    bool hasCoefficientOf (const SynthFilter& other) const noexcept;
+    void prepareBlockFrom (Controls& controls, const Controls& other, const SynthFilter& from, int numSamples) noexcept;
+    void fillResonanceControls (Controls& controls) const noexcept;
+
     template <int outputType, int channels>
     void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
 

@@ -50,7 +50,7 @@ namespace
         pitch = vec::clamp (pitch, kLowestPitch, kHighestPitch);
 
         // Frequency = 8.1757989156 x e^((a + 21) x ln(2) / 12): MIDI note 0 raised by a + 21 semitones.
-        c.increment = vec::exp2 ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
+        c.increment = vec::exp2InRange ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
 
         // Too high to play without aliasing: silence.
         c.silent = c.increment > SynthOscillator::kMaxIncrement;
@@ -64,8 +64,9 @@ namespace
 
         const Float4 fraction = pitch - vec::toFloat (whole);
         c.fraction = fraction > 0.0f ? fraction : Float4 {};
-        c.tableOffset = key * kTableSize;
-        c.nextTableOffset = nextKey * kTableSize;
+        static_assert (kTableSize == 1024 + 1);
+        c.tableOffset = (key << 10) + key;             // key x 1025
+        c.nextTableOffset = (nextKey << 10) + nextKey;
         return c;
     }
 
@@ -100,22 +101,21 @@ namespace
         }
         else if constexpr (wave == SynthOscillator::pulse)
         {
+            // The negated saw's entry m is minus the saw's: A[n] + B[m] = A[n] - A[m].
             int m = (int) (pulseOffset + (float) n);
             if (m >= kTableLength)
                 m -= kTableLength;
 
             const float* a = base + offset;
-            const float* b = a + SynthWavetables::kBankSize;
-            const float s0 = a[n] + b[m];
-            const float s = s0 + ((a[n + 1] + b[m + 1]) - s0) * x;
+            const float s0 = a[n] - a[m];
+            const float s = s0 + ((a[n + 1] - a[m + 1]) - s0) * x;
 
             if constexpr (! interpolate)
                 return s;
 
             const float* u = base + nextOffset;
-            const float* v = u + SynthWavetables::kBankSize;
-            const float u0 = u[n] + v[m];
-            return s * (1.0f - f) + f * (u0 + ((u[n + 1] + v[m + 1]) - u0) * x);
+            const float u0 = u[n] - u[m];
+            return s * (1.0f - f) + f * (u0 + ((u[n + 1] - u[m + 1]) - u0) * x);
         }
         else
         {
@@ -295,11 +295,6 @@ void SynthOscillator::setPhase (float newPhase) noexcept
 }
 
 //==============================================================================
-float SynthOscillator::getFixedPitch() const noexcept
-{
-    return (float) transposition + baseNote + fine + detuneTerm + glideOffset + bend;
-}
-
 void SynthOscillator::updatePitch() noexcept
 {
     pitch = getFixedPitch() + envPitchTerm + globalLfoTerm + voiceLfoTerm;
@@ -431,51 +426,65 @@ void SynthOscillator::preparePitch (OscillatorBlock& b, int numSamples) noexcept
 {
     if (! isPitchModulated())
     {
+        // One table for the whole block: the key's, or the key's and the
+        // next key's mixed by the fraction, so that each sample reads one table.
+        b.steady = true;
+        b.base = getSteadyTable();
+
         for (int i = 0; i < kMaxSubBlock; ++i)
         {
             b.increment[i] = increment;
-            b.tableOffset[i] = tableOffset;
-            b.nextTableOffset[i] = nextTableOffset;
-            b.fraction[i] = fraction;
+            b.tableOffset[i] = 0;
+            b.nextTableOffset[i] = 0;
+            b.fraction[i] = 0.0f;
         }
 
         b.anySilent = false;
         return;
     }
 
+    b.steady = false;
+    b.base = waveBase;
+
     // Glide and bend move sample by sample; the rest of the block repeats the last sample.
     alignas (16) float fixedPitch[kMaxSubBlock];
 
-    for (int i = 0; i < numSamples; ++i)
+    if (gliding || bending)
     {
-        if (gliding)
+        for (int i = 0; i < numSamples; ++i)
         {
-            glideOffset += glideStep;
-
-            if (--glideLeft <= 0)
+            if (gliding)
             {
-                gliding = false;
-                glideOffset = 0.0f;
-                baseNote = (float) glideTarget;
+                glideOffset += glideStep;
+
+                if (--glideLeft <= 0)
+                {
+                    gliding = false;
+                    glideOffset = 0.0f;
+                    baseNote = (float) glideTarget;
+                }
             }
+
+            if (bending)
+            {
+                bend += bendStep;
+
+                if (--bendLeft <= 0)
+                {
+                    bending = false;
+                    bend = bendTarget;
+                }
+            }
+
+            fixedPitch[i] = getFixedPitch();
         }
 
-        if (bending)
-        {
-            bend += bendStep;
-
-            if (--bendLeft <= 0)
-            {
-                bending = false;
-                bend = bendTarget;
-            }
-        }
-
-        fixedPitch[i] = getFixedPitch();
+        std::fill (fixedPitch + numSamples, fixedPitch + kMaxSubBlock, fixedPitch[numSamples - 1]);
     }
-
-    for (int i = numSamples; i < kMaxSubBlock; ++i)
-        fixedPitch[i] = fixedPitch[numSamples - 1];
+    else
+    {
+        std::fill (fixedPitch, fixedPitch + kMaxSubBlock, getFixedPitch());
+    }
 
     const float envScale = envToPitch ? envAmount * kEnvPitchSemitones : 0.0f;
     const float globalScale = globalLfoPitch ? kLfoPitchSemitones : 0.0f;
@@ -554,27 +563,183 @@ void SynthOscillator::prepareFm (OscillatorBlock& b, int numSamples) noexcept
 }
 
 //==============================================================================
-template <int waveKind, bool interpolate, bool withSilence>
-void SynthOscillator::renderAloneWith (OscillatorBlock& b, int numSamples) noexcept
+const float* SynthOscillator::getSteadyTable() noexcept
 {
-    const float* const base = waveBase;
+    if (wave == sine || wave == noWave)
+        return waveBase;
+
+    if (fraction <= 0.0f)
+        return waveBase + tableOffset;
+
+    if (mixedBank != waveBase || mixedOffset != tableOffset || mixedFraction != fraction)
+    {
+        // (1 - F) x T + F x U entry by entry: reading it equals cross-fading two readings.
+        const float* t = waveBase + tableOffset;
+        const float* u = waveBase + nextTableOffset;
+        const float f = fraction;
+
+        for (int i = 0; i < kTableLength; i += kLanes)
+            vec::store (mixed + i, vec::load (t + i) * (1.0f - f) + vec::load (u + i) * f);
+
+        mixed[kTableLength] = mixed[0];
+        mixedBank = waveBase;
+        mixedOffset = tableOffset;
+        mixedFraction = fraction;
+    }
+
+    return mixed;
+}
+
+namespace
+{
+    /** Where each sample of a block reads: table index, fraction and, for the
+        pulse, the index of the shifted saw. */
+    struct ReadPositions
+    {
+        alignas (16) int index[kMaxSubBlock];
+        alignas (16) float fraction[kMaxSubBlock];
+        alignas (16) int shiftedIndex[kMaxSubBlock];
+    };
+
+    /** Stores four read positions, brought into the cycle (they are never negative). */
+    inline void storePositions (ReadPositions& r, int i, Float4 position) noexcept
+    {
+        position -= kLength * vec::toFloat (vec::toInt (position * (1.0f / kLength)));
+        const Int4 whole = vec::toInt (position);
+        vec::store (r.index + i, whole);
+        vec::store (r.fraction + i, position - vec::toFloat (whole));
+    }
+
+    /** A steady increment: sample i reads at p0 + i x increment. */
+    inline void steadyPositions (ReadPositions& r, float p0, float increment) noexcept
+    {
+        const Float4 lanes { 0.0f, 1.0f, 2.0f, 3.0f };
+
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+            storePositions (r, i, p0 + (lanes + (float) i) * increment);
+    }
+
+    /** Increments that change per sample: sample i reads at p0 plus the increments before it. */
+    inline void runningPositions (ReadPositions& r, float p0, const float* increments) noexcept
+    {
+        const Float4 zero {};
+        float carry = p0;
+
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+        {
+            Float4 sums = vec::load (increments + i);
+            sums += __builtin_shuffle (zero, sums, Int4 { 0, 4, 5, 6 });
+            sums += __builtin_shuffle (zero, sums, Int4 { 0, 1, 4, 5 });   // running sums within the four
+            storePositions (r, i, carry + __builtin_shuffle (zero, sums, Int4 { 0, 4, 5, 6 }));
+            carry += sums[3];
+        }
+    }
+
+    /** The shifted saw's index of each sample of a pulse: pulse offset + index, wrapped. */
+    inline void pulsePositions (ReadPositions& r, const float* pulseOffsets) noexcept
+    {
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+        {
+            Int4 m = vec::toInt (vec::load (pulseOffsets + i) + vec::toFloat (vec::load (r.index + i)));
+            m = m >= kTableLength ? m - kTableLength : m;
+            vec::store (r.shiftedIndex + i, m);
+        }
+    }
+}
+
+template <int waveKind, bool crossfade>
+void SynthOscillator::renderBlock (float* buffer, const OscillatorBlock& b, int numSamples) noexcept
+{
+    ReadPositions r;
+
+    if (b.steady)
+        steadyPositions (r, phase, increment);
+    else
+        runningPositions (r, phase, b.increment);
+
+    if constexpr (waveKind == pulse)
+        pulsePositions (r, b.pulseOffset);
+
+    // Without a cross-fade the block reads one table: the steady pitch's, or the sine.
+    const float* const base = b.base;
+    float s = 0.0f;
+
+    const auto read = [&] (int i) noexcept
+    {
+        const int n = r.index[i];
+        const float x = r.fraction[i];
+        const float* t = crossfade ? base + b.tableOffset[i] : base;
+
+        if constexpr (waveKind == pulse)
+        {
+            const int m = r.shiftedIndex[i];
+            const float s0 = t[n] - t[m];
+            s = s0 + ((t[n + 1] - t[m + 1]) - s0) * x;
+
+            if constexpr (crossfade)
+            {
+                const float* u = base + b.nextTableOffset[i];
+                const float u0 = u[n] - u[m];
+                const float f = b.fraction[i];
+                s = s * (1.0f - f) + f * (u0 + ((u[n + 1] - u[m + 1]) - u0) * x);
+            }
+        }
+        else
+        {
+            s = t[n] + (t[n + 1] - t[n]) * x;
+
+            if constexpr (crossfade)
+            {
+                const float* u = base + b.nextTableOffset[i];
+                const float f = b.fraction[i];
+                s = s * (1.0f - f) + f * (u[n] + (u[n + 1] - u[n]) * x);
+            }
+        }
+
+        return s;
+    };
+
+    if (level.isRamping())
+    {
+        for (int i = 0; i < numSamples; ++i)
+            buffer[i] += read (i) * level.next();
+    }
+    else
+    {
+        const float gain = level.current;
+
+        for (int i = 0; i < numSamples; ++i)
+            buffer[i] += read (i) * gain;
+    }
+
+    // The phase after the block: the last read position moved on by its increment.
+    const int last = numSamples - 1;
+    float p = (float) r.index[last] + r.fraction[last] + b.increment[last];
+    wrapped = p >= kLength;
+
+    if (wrapped)
+        p -= kLength;
+
+    phase = p;
+    lastRaw = s;
+}
+
+template <int waveKind>
+void SynthOscillator::renderWithSilence (OscillatorBlock& b, int numSamples) noexcept
+{
+    // A pitch beyond the tables' range on some samples holds the phase at 0 there.
+    const float* const base = b.base;
     float p = phase;
     bool wrappedNow = wrapped;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if constexpr (withSilence)
-            if (b.silent[i] != 0)
-                p = 0.0f;
+        if (b.silent[i] != 0)
+            p = 0.0f;
 
-        b.raw[i] = readWaveAt<waveKind, interpolate> (base, b, i, p);
-
-        // Without FM the phase moves by less than a cycle: one subtraction wraps it.
+        b.raw[i] = readWaveAt<waveKind, true> (base, b, i, p);
         p += b.increment[i];
-        wrappedNow = p >= kLength;
-
-        if (wrappedNow)
-            p -= kLength;
+        wrappedNow = wrapPhase (p);
     }
 
     phase = p;
@@ -582,32 +747,38 @@ void SynthOscillator::renderAloneWith (OscillatorBlock& b, int numSamples) noexc
     lastRaw = b.raw[numSamples - 1];
 }
 
-void SynthOscillator::renderAlone (OscillatorBlock& b, int numSamples) noexcept
+void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamples) noexcept
 {
-    using Render = void (SynthOscillator::*) (OscillatorBlock&, int) noexcept;
+    using Render = void (SynthOscillator::*) (float*, const OscillatorBlock&, int) noexcept;
+    using RenderSilence = void (SynthOscillator::*) (OscillatorBlock&, int) noexcept;
 
-    // [wave][interpolate][with silence]
-    static constexpr Render renders[4][2][2] = {
-        { { &SynthOscillator::renderAloneWith<saw, false, false>, &SynthOscillator::renderAloneWith<saw, false, true> },
-          { &SynthOscillator::renderAloneWith<saw, true, false>, &SynthOscillator::renderAloneWith<saw, true, true> } },
-        { { &SynthOscillator::renderAloneWith<pulse, false, false>, &SynthOscillator::renderAloneWith<pulse, false, true> },
-          { &SynthOscillator::renderAloneWith<pulse, true, false>, &SynthOscillator::renderAloneWith<pulse, true, true> } },
-        { { &SynthOscillator::renderAloneWith<triangle, false, false>, &SynthOscillator::renderAloneWith<triangle, false, true> },
-          { &SynthOscillator::renderAloneWith<triangle, true, false>, &SynthOscillator::renderAloneWith<triangle, true, true> } },
-        { { &SynthOscillator::renderAloneWith<sine, false, false>, &SynthOscillator::renderAloneWith<sine, false, true> },
-          { &SynthOscillator::renderAloneWith<sine, false, false>, &SynthOscillator::renderAloneWith<sine, false, true> } },
+    // [wave][cross-fade between keys per sample]
+    static constexpr Render renders[4][2] = {
+        { &SynthOscillator::renderBlock<saw, false>, &SynthOscillator::renderBlock<saw, true> },
+        { &SynthOscillator::renderBlock<pulse, false>, &SynthOscillator::renderBlock<pulse, true> },
+        { &SynthOscillator::renderBlock<triangle, false>, &SynthOscillator::renderBlock<triangle, true> },
+        { &SynthOscillator::renderBlock<sine, false>, &SynthOscillator::renderBlock<sine, false> }, // one table
+    };
+
+    static constexpr RenderSilence withSilence[4] = {
+        &SynthOscillator::renderWithSilence<saw>, &SynthOscillator::renderWithSilence<pulse>,
+        &SynthOscillator::renderWithSilence<triangle>, &SynthOscillator::renderWithSilence<sine>,
     };
 
     if (wave == noWave)
     {
         advance (b, numSamples);
-        std::fill (b.raw, b.raw + numSamples, 0.0f);
         lastRaw = 0.0f;
-        return;
     }
-
-    const bool interpolate = isPitchModulated() || fraction > 0.0f;
-    (this->*renders[waveSlot (wave)][interpolate ? 1 : 0][b.anySilent ? 1 : 0]) (b, numSamples);
+    else if (b.anySilent)
+    {
+        (this->*withSilence[waveSlot (wave)]) (b, numSamples);
+        addInto (buffer, b, numSamples);
+    }
+    else
+    {
+        (this->*renders[waveSlot (wave)][b.steady ? 0 : 1]) (buffer, b, numSamples);
+    }
 }
 
 void SynthOscillator::advance (const OscillatorBlock& b, int numSamples) noexcept
@@ -654,7 +825,8 @@ OscillatorSlot::OscillatorSlot (int unisonSlot, const SynthWavetables& tables)
     oscillators[1].partner = &oscillators[0];
 }
 
-void OscillatorSlot::runAlone (SynthOscillator& oscillator, OscillatorBlock& block, int numSamples, OscillatorRun run) noexcept
+void OscillatorSlot::runAlone (SynthOscillator& oscillator, float* slotBuffer, OscillatorBlock& block,
+                               int numSamples, OscillatorRun run) noexcept
 {
     if (run == OscillatorRun::still)
         return;
@@ -662,7 +834,7 @@ void OscillatorSlot::runAlone (SynthOscillator& oscillator, OscillatorBlock& blo
     oscillator.prepareBlock (block, numSamples);
 
     if (run == OscillatorRun::render)
-        oscillator.renderAlone (block, numSamples);
+        oscillator.renderInto (slotBuffer, block, numSamples);
     else
         oscillator.advance (block, numSamples);
 }
@@ -683,8 +855,8 @@ void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, 
     const bool master = o1.isSyncMaster();
     const bool ring = o2.isRingActive();
 
-    const float* const base1 = o1.waveBase;
-    const float* const base2 = o2.waveBase;
+    const float* const base1 = b1.base;
+    const float* const base2 = b2.base;
     float p1 = o1.phase, p2 = o2.phase;
     bool wrapped1 = o1.wrapped, wrapped2 = o2.wrapped;
     float raw1 = o1.lastRaw, raw2 = o2.lastRaw;
@@ -825,24 +997,20 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
             o2.prepareBlock (scratch.second, numSamples);
 
         (this->*renders[waveSlot (o1.wave)][waveSlot (o2.wave)]) (scratch, numSamples, run1, run2);
+
+        if (run1 == OscillatorRun::render)
+            o1.addInto (slotBuffer, scratch.first, numSamples);
+
+        if (run2 == OscillatorRun::render)
+            o2.addInto (slotBuffer, scratch.second, numSamples);
     }
     else
     {
-        runAlone (o1, scratch.first, numSamples, run1);
-        runAlone (o2, scratch.second, numSamples, run2);
+        runAlone (o1, slotBuffer, scratch.first, numSamples, run1);
+        runAlone (o2, slotBuffer, scratch.second, numSamples, run2);
     }
 
-    if (run1 == OscillatorRun::render)
-        o1.addInto (slotBuffer, scratch.first, numSamples);
-
-    if (run2 == OscillatorRun::render)
-        o2.addInto (slotBuffer, scratch.second, numSamples);
-
-    auto& sub = oscillators[2];
-    runAlone (sub, scratch.first, numSamples, runSub);
-
-    if (runSub == OscillatorRun::render)
-        sub.addInto (slotBuffer, scratch.first, numSamples);
+    runAlone (oscillators[2], slotBuffer, scratch.first, numSamples, runSub);
 }
 
 } // namespace tonequill

@@ -43,6 +43,8 @@ struct OscillatorBlock
     alignas (16) float fmScale[kMaxSubBlock] {};       // oscillator 1: phase change per unit of oscillator 2
     alignas (16) float raw[kMaxSubBlock] {};           // the wave read, before the level
     alignas (16) int silent[kMaxSubBlock] {};          // pitch too high: phase held at 0 (non-zero)
+    const float* base = nullptr;                        // the offsets count from here
+    bool steady = true;                                 // one table and one increment for the block
     bool anySilent = false;
 };
 
@@ -137,7 +139,7 @@ private:
     void setOscillator1On (bool on) noexcept;
     void updatePitch() noexcept;
     bool isPitchModulated() const noexcept { return envToPitch || globalLfoPitch || voiceLfoPitch || gliding || bending; }
-    float getFixedPitch() const noexcept;
+    float getFixedPitch() const noexcept { return (float) transposition + baseNote + fine + detuneTerm + glideOffset + bend; }
 
     /** Fills the block's per-sample values for n samples (glide, bend, modulation, pulse width, FM). */
     void prepareBlock (OscillatorBlock& block, int numSamples) noexcept;
@@ -145,15 +147,21 @@ private:
     void preparePulse (OscillatorBlock& block, int numSamples) noexcept;
     void prepareFm (OscillatorBlock& block, int numSamples) noexcept;
 
-    /** Reads the wave into block.raw with no coupling to the partner. */
-    void renderAlone (OscillatorBlock& block, int numSamples) noexcept;
-    template <int wave, bool interpolate, bool withSilence>
-    void renderAloneWith (OscillatorBlock& block, int numSamples) noexcept;
+    /** The table a steady pitch reads: the key's, or the mix of the key's
+        and the next key's by the fraction (computed when the pitch changes). */
+    const float* getSteadyTable() noexcept;
+
+    /** Reads the wave with no coupling to the partner and adds it, times the level, into the buffer. */
+    void renderInto (float* buffer, OscillatorBlock& block, int numSamples) noexcept;
+    template <int wave, bool crossfade>
+    void renderBlock (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
+    template <int wave>
+    void renderWithSilence (OscillatorBlock& block, int numSamples) noexcept;
 
     /** Moves the phase on without reading. */
     void advance (const OscillatorBlock& block, int numSamples) noexcept;
 
-    /** Adds block.raw times the level (ramping) into the buffer. */
+    /** Adds block.raw times the level (ramping) into the buffer (the coupled path). */
     void addInto (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
 
     const SynthWavetables& tables;
@@ -223,6 +231,12 @@ private:
     bool voiceLfoPulseWidth = false;
     bool gliding = false;
     bool bending = false;
+
+    // The cross-faded table of the present steady pitch, and what it was made from.
+    alignas (16) float mixed[SynthWavetables::kTableSize + 3] {};
+    const float* mixedBank = nullptr;
+    int mixedOffset = -1;
+    float mixedFraction = -1.0f;
 };
 
 //==============================================================================
@@ -245,7 +259,8 @@ private:
     template <int wave1, int wave2>
     void renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun osc1, OscillatorRun osc2) noexcept;
 
-    void runAlone (SynthOscillator& oscillator, OscillatorBlock& block, int numSamples, OscillatorRun run) noexcept;
+    void runAlone (SynthOscillator& oscillator, float* slotBuffer, OscillatorBlock& block,
+                   int numSamples, OscillatorRun run) noexcept;
 
     std::array<SynthOscillator, 3> oscillators;
 

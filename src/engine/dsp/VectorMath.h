@@ -28,6 +28,13 @@ namespace vec
         return v;
     }
 
+    inline Int4 load (const int* source) noexcept
+    {
+        Int4 v;
+        std::memcpy (&v, source, sizeof (v));
+        return v;
+    }
+
     inline void store (float* destination, Float4 v) noexcept
     {
         std::memcpy (destination, &v, sizeof (v));
@@ -45,22 +52,27 @@ namespace vec
     inline Int4 toInt (Float4 x) noexcept   { return __builtin_convertvector (x, Int4); } // toward zero
     inline Float4 toFloat (Int4 x) noexcept { return __builtin_convertvector (x, Float4); }
 
-    /** 2^x, relative error below 3e-7 for x from -100 to 100 (inputs beyond are clamped). */
-    inline Float4 exp2 (Float4 x) noexcept
+    /** 2^x for x from -100 to 100 (not checked), relative error below 3e-7. */
+    inline Float4 exp2InRange (Float4 x) noexcept
     {
-        constexpr float kLimit = 100.0f;   // keeps the exponent bits in range
         constexpr float kBias = 128.5f;    // makes the truncation a rounding of a positive number
 
-        x = clamp (x, -kLimit, kLimit);
         const Int4 whole = toInt (x + kBias) - 128;
         const Float4 f = x - toFloat (whole); // -0.5 to 0.5
 
         // Taylor series of e^(f ln 2): the coefficients are ln(2)^k / k!.
         const Float4 p = 1.0f + f * (0.69314718f + f * (0.24022651f + f * (0.05550411f
-                              + f * (0.00961813f + f * (0.00133336f + f * (1.5403530e-4f + f * 1.5252734e-5f))))));
+                              + f * (0.00961813f + f * (0.00133336f + f * 1.5403530e-4f)))));
 
         const Int4 scaleBits = (whole + 127) << 23;
         return p * (Float4) scaleBits;
+    }
+
+    /** 2^x, relative error below 3e-7 for x from -100 to 100 (inputs beyond are clamped). */
+    inline Float4 exp2 (Float4 x) noexcept
+    {
+        constexpr float kLimit = 100.0f;   // keeps the exponent bits in range
+        return exp2InRange (clamp (x, -kLimit, kLimit));
     }
 
     /** log2(x), absolute error below 2e-7; x at or below 1e-30 counts as 1e-30. */

@@ -356,3 +356,36 @@ TEST (SynthOscillator, LevelsRampOverAThousandSamplesAndSilentOscillatorsOnlyMov
     h.render (10, kStill);
     EXPECT_NEAR (h[0].getPhase(), std::fmod (phase + 10.0f * increment, 1024.0f), 1e-3f);
 }
+
+TEST (SynthOscillator, SampleBySamplePitchSoundsLikeASteadyOneWhenNothingMoves)
+{
+    // The same note with a modulation route whose buffer holds 0, against no route at all.
+    for (int wave : { SynthOscillator::saw, SynthOscillator::pulse, SynthOscillator::triangle, SynthOscillator::sine })
+    {
+        for (int key : { 5, 48, 80 })
+        {
+            SCOPED_TRACE (testing::Message() << "wave " << wave << ", key " << key);
+            SlotHarness steady, modulated;
+
+            for (auto* h : { &steady, &modulated })
+            {
+                h->set (0, Param::osc1Wave, (float) wave);
+                h->set (0, Param::osc1PW, 0.3f);
+                h->set (0, Param::osc1Fine, 0.27f);
+                h->set (0, Param::mEnvAmt, 1.0f);
+                (*h)[0].setBaseNote (key);
+            }
+
+            modulated[0].routeModEnvPitch (true);
+            const auto a = steady.render (3000, kRender, kStill, kStill, 37);
+            const auto b = modulated.render (3000, kRender, kStill, kStill, 37);
+
+            // The two keep their phases with different roundings: a steep saw edge shows them.
+            double worst = 0.0;
+            for (size_t i = 0; i < a.size(); ++i)
+                worst = std::max (worst, (double) std::abs (a[i] - b[i]));
+            EXPECT_LT (worst, 0.01);
+            EXPECT_GT (rms (a), 0.3);
+        }
+    }
+}

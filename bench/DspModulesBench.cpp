@@ -1,0 +1,186 @@
+// The DSP modules of one voice of a heavy patch, each on its own, in 64-sample
+// sub-blocks: four unison slots of oscillators (a saw, a detuned pulse and a
+// square sub), the two filter stages in stereo following their envelope with
+// an LFO on the cutoff, the three envelopes and the voice LFO.
+// items_per_second counts voice samples: divide by 44,100 for the real-time
+// factor of one voice.
+
+#include <benchmark/benchmark.h>
+#include <array>
+#include <memory>
+#include "engine/dsp/SynthEnvelope.h"
+#include "engine/dsp/SynthFilter.h"
+#include "engine/dsp/SynthLFO.h"
+#include "engine/dsp/SynthOscillator.h"
+#include "engine/parameters/SynthParameters.h"
+
+namespace
+{
+    using namespace tonequill;
+
+    constexpr double kRate = 44100.0;
+    constexpr int kBlocks = 690; // about one second
+
+    struct Record
+    {
+        SynthParameter parameter;
+
+        Record (int index, float value)
+        {
+            parameter.index = index;
+            parameter.applied = value;
+            parameter.target.store (value);
+        }
+
+        operator const SynthParameter&() const { return parameter; }
+    };
+
+    struct Slots
+    {
+        std::shared_ptr<const SynthWavetables> tables = SynthWavetables::getShared();
+        std::array<std::unique_ptr<OscillatorSlot>, 4> slots;
+        OscillatorScratch scratch;
+        float modEnvelope[kMaxSubBlock] {}, globalLfo[kMaxSubBlock] {}, voiceLfo[kMaxSubBlock] {};
+
+        explicit Slots (bool modulated)
+        {
+            for (int s = 0; s < 4; ++s)
+            {
+                slots[(size_t) s] = std::make_unique<OscillatorSlot> (s, *tables);
+                auto& slot = *slots[(size_t) s];
+
+                for (int n = 0; n < 3; ++n)
+                {
+                    auto& osc = slot[n];
+                    osc.setSampleRate (kRate);
+                    osc.setModulationBuffers (modEnvelope, globalLfo, voiceLfo);
+                    osc.setParameter (Record (Param::osc1Wave + n, n == 0 ? 1.0f : 2.0f), false);
+                    osc.setParameter (Record (Param::osc1PW + n, 0.5f), false);
+                    osc.setParameter (Record (Param::osc2Fine, 0.07f), false);
+                    osc.setParameter (Record (Param::oscMix, 0.5f), false);
+                    osc.setParameter (Record (Param::subVol, 0.5f), false);
+                    osc.setParameter (Record (Param::mEnvAmt, 0.2f), false);
+                    osc.setParameter (Record (Param::unisonDetune, 0.15f), false);
+                    osc.setBaseNote (39);
+                    osc.setUnisonOn (true);
+                    osc.updateUnisonDetune();
+                }
+
+                slot[1].routeModEnvPitch (modulated);
+            }
+
+            for (int i = 0; i < kMaxSubBlock; ++i)
+                modEnvelope[i] = 0.5f + 0.001f * (float) i;
+        }
+
+        void render (float* out)
+        {
+            for (auto& slot : slots)
+                slot->render (out, kMaxSubBlock, scratch, OscillatorRun::render, OscillatorRun::render, OscillatorRun::render);
+        }
+    };
+
+    void oscillatorSlots (benchmark::State& state, bool modulated)
+    {
+        Slots slots (modulated);
+        float out[kMaxSubBlock] {};
+
+        for (auto _ : state)
+        {
+            for (int b = 0; b < kBlocks; ++b)
+                slots.render (out);
+
+            benchmark::DoNotOptimize (out);
+        }
+
+        state.SetItemsProcessed (state.iterations() * kBlocks * kMaxSubBlock);
+    }
+}
+
+static void BM_OscillatorSlotsSteady (benchmark::State& state)    { oscillatorSlots (state, false); }
+static void BM_OscillatorSlotsModulated (benchmark::State& state) { oscillatorSlots (state, true); }
+
+BENCHMARK (BM_OscillatorSlotsSteady)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_OscillatorSlotsModulated)->Unit (benchmark::kMillisecond);
+
+static void BM_FilterTwoStagesStereo (benchmark::State& state)
+{
+    SynthFilter first, second;
+    float envelope[kMaxSubBlock], globalLfo[kMaxSubBlock] {}, voiceLfo[kMaxSubBlock];
+    float left[kMaxSubBlock], right[kMaxSubBlock];
+    float* channels[] = { left, right };
+
+    for (int i = 0; i < kMaxSubBlock; ++i)
+    {
+        envelope[i] = 0.5f + 0.002f * (float) i;
+        voiceLfo[i] = 0.1f - 0.003f * (float) i;
+    }
+
+    for (auto* f : { &first, &second })
+    {
+        f->setSampleRate (kRate);
+        f->setModulationBuffers (envelope, globalLfo, voiceLfo);
+        f->setNumChannels (2);
+        f->setParameter (Record (Param::cutoff, 0.6f), false);
+        f->setParameter (Record (Param::fEnvAmt, 0.4f), false);
+        f->routeVoiceLfo (true);
+        f->followEnvelope();
+    }
+
+    first.setParameter (Record (Param::res, 0.5f), false);
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            for (int i = 0; i < kMaxSubBlock; ++i)
+                left[i] = right[i] = (float) ((i * 37) % 64) * 0.03f - 1.0f;
+
+            SynthFilter::processStages (first, second, 2, channels, kMaxSubBlock);
+        }
+
+        benchmark::DoNotOptimize (left);
+    }
+
+    state.SetItemsProcessed (state.iterations() * kBlocks * kMaxSubBlock);
+}
+
+BENCHMARK (BM_FilterTwoStagesStereo)->Unit (benchmark::kMillisecond);
+
+static void BM_EnvelopesAndLfo (benchmark::State& state)
+{
+    SynthEnvelope amp (SynthEnvelope::amp), filter (SynthEnvelope::filter), modulation (SynthEnvelope::modulation);
+    SynthLFO lfo (*LfoTables::getShared(), 1);
+    lfo.setSampleRate (kRate);
+    lfo.setWave (2);
+    lfo.setRate (3.0f);
+    lfo.setAmount (0.5f, false);
+
+    for (auto* e : { &amp, &filter, &modulation })
+    {
+        e->setSampleRate (kRate);
+        e->setAttackTime (20.0);
+        e->setDecayTime (60000.0);
+        e->setSustain (0.4f, false);
+        e->noteOn();
+    }
+
+    float out[kMaxSubBlock];
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            amp.render (out, kMaxSubBlock);
+            filter.render (out, kMaxSubBlock);
+            modulation.render (out, kMaxSubBlock);
+            lfo.render (out, kMaxSubBlock);
+        }
+
+        benchmark::DoNotOptimize (out);
+    }
+
+    state.SetItemsProcessed (state.iterations() * kBlocks * kMaxSubBlock);
+}
+
+BENCHMARK (BM_EnvelopesAndLfo)->Unit (benchmark::kMillisecond);
