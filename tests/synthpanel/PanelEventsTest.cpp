@@ -128,7 +128,7 @@ TEST (ControllerMapping, ScanSkewAndBands)
     EXPECT_FLOAT_EQ (snapControllerValue (40, 0.3f, notches, 0.01f, 0.0f), 0.0f);   // stays
     EXPECT_FLOAT_EQ (snapControllerValue (70, 0.55f, notches, 0.01f, 0.0f), 0.5f);  // passed on the way up
     EXPECT_FLOAT_EQ (snapControllerValue (50, 0.4f, notches, 0.01f, 1.0f), 0.5f);   // passed on the way down
-    EXPECT_FLOAT_EQ (snapControllerValue (64, 0.495f, notches, 0.01f, 0.5f), 0.5f); // within a step
+    EXPECT_FLOAT_EQ (snapControllerValue (64, 0.495f, notches, 0.01f, 0.0f), 0.5f); // within a step
 
     EXPECT_EQ (controllerToItemIndex (0, 3), 0);
     EXPECT_EQ (controllerToItemIndex (42, 3), 0);
