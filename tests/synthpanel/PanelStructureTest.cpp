@@ -348,6 +348,59 @@ TEST_F (PanelTest, NoChildTakesTheKeyboardFocus)
     }
 }
 
+TEST_F (PanelTest, EveryPictureIsLoadedAtItsSize)
+{
+    struct Expected { const juce::Image* picture; int width, height; };
+    std::vector<Expected> expected {
+        { &panel->panelBackground, 644, 377 }, { &panel->toggleLampPressed, 17, 19 },
+        { &panel->sawIcon, 18, 12 }, { &panel->sineIcon, 20, 12 }, { &panel->triangleIcon, 20, 12 },
+        { &panel->sampleHoldIcon, 19, 13 }, { &panel->fineArcUp, 19, 29 }, { &panel->fineArcDown, 19, 29 },
+    };
+
+    const auto addSet = [&expected] (const PictureSet& set, int width, int height)
+    {
+        for (const auto& picture : set)
+            expected.push_back ({ &picture, width, height });
+    };
+
+    addSet (panel->knobRingsLarge, 49, 51);
+    addSet (panel->knobRingsMedium, 40, 44);
+    addSet (panel->knobRingsSmall, 38, 40);
+    addSet (panel->faderTracks, 12, 67);
+    addSet (panel->comboBackgroundsWide, 92, 21);
+    addSet (panel->comboBackgroundsMedium, 70, 21);
+    addSet (panel->comboBackgroundsSmall, 52, 21);
+
+    for (size_t i = 0; i < panel->pulseIcons.size(); ++i)
+        expected.push_back ({ &panel->pulseIcons[i], 21, 12 });
+
+    for (size_t i = 0; i < panel->toggleLamps.size(); ++i)
+    {
+        const auto plain = i == 0 || i == 3;
+        expected.push_back ({ &panel->toggleLamps[i], plain ? 17 : 19, plain ? 19 : 21 });
+    }
+
+    for (const auto& e : expected)
+    {
+        ASSERT_TRUE (e.picture->isValid());
+        EXPECT_EQ (e.picture->getWidth(), e.width);
+        EXPECT_EQ (e.picture->getHeight(), e.height);
+    }
+
+    // The range arcs: blue, on the half of the ring their knob's notches cover.
+    const auto blueAt = [] (const juce::Image& arc, int x, int y)
+    {
+        const auto c = arc.getPixelAt (x, y);
+        return c.getAlpha() > 128 && c.getBlue() > c.getRed() + 60;
+    };
+
+    EXPECT_TRUE (blueAt (panel->fineArcUp, 1, 2));       // the top, at the knob's centre line
+    EXPECT_TRUE (blueAt (panel->fineArcUp, 15, 18));     // the right
+    EXPECT_FALSE (blueAt (panel->fineArcUp, 10, 18));    // never inside the ring
+    EXPECT_TRUE (blueAt (panel->fineArcDown, 17, 2));
+    EXPECT_TRUE (blueAt (panel->fineArcDown, 3, 18));    // the left
+}
+
 //==============================================================================
 class StoredAssignments : public TemporaryDataFolders
 {
