@@ -8,7 +8,11 @@ namespace tonequill
 
 namespace
 {
-    const juce::Font kSmallCaptionFont { "Arial", 9.0f, juce::Font::plain };
+    juce::Font smallCaptionFont()
+    {
+        constexpr float kHeight = 9.0f;
+        return { "Arial", kHeight, juce::Font::plain };
+    }
 
     std::unique_ptr<FixedSlider> makeSlider (ControlClass type, const juce::String& name, const juce::Array<float>& notches)
     {
@@ -60,7 +64,7 @@ void SynthComponent::buildCaption (const CaptionSpec& spec)
 
     // Section headers get the heavy face from the constructor.
     if (! spec.header)
-        label->setFont (kSmallCaptionFont);
+        label->setFont (smallCaptionFont());
 
     addAndMakeVisible (*label);
     captions.push_back (label.get());

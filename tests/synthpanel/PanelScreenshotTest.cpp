@@ -87,37 +87,47 @@ TEST_F (PanelScreenshot, LessonStepWithLocksMarksAndHints)
 {
     showPatch();
 
-    // This step is about the filter and the amplitude envelope: the effects are greyed.
+    // This step is about the filter, the envelopes and the voices: the
+    // effects are greyed and the sub level is locked to the target.
     for (auto index : { Param::distAmt, Param::phaserFeed, Param::phaserMix, Param::chorusRate,
                         Param::chorusMix, Param::delayTime, Param::delayFeed, Param::delaySpread,
                         Param::delayMix, Param::reverbSize, Param::reverbMix })
         disable (index);
+
+    disable (Param::subVol);
+    slider (Param::subVol).lockState = 2;
 
     for (const auto& entry : kLeadPatch)
         panel->targetValues[(size_t) entry.index] = entry.value;
 
     panel->targetValues[Param::cutoff] = 0.38f;
     panel->targetValues[Param::filterType] = 3;
+    panel->targetValues[Param::lfoDest] = 9;
     panel->targetValues[Param::mono] = 1;
     panel->targetValues[Param::poly] = 0;
 
+    // A hint marks what differs and is heard ...
+    ScoreSheet sheet;
+    panel->markMismatchedControls (&sheet);
+
+    // ... then feedback judges the controls edited since.
     panel->matchFeedback = true;
 
-    for (auto index : { Param::cutoff, Param::res, Param::filterType, Param::aAmpEnv, Param::dAmpEnv,
-                        Param::poly, Param::unisonOn })
+    for (auto index : { Param::res, Param::aAmpEnv, Param::dAmpEnv, Param::unisonOn })
     {
         if (auto* s = panel->getSlider (index))
             panel->checkSliderMatch (s, index, (float) s->getValue());
-        else if (auto* box = panel->getComboBox (index))
-            panel->checkComboMatch (index, (float) box->getSelectedId());
         else
             panel->checkButtonMatch (index, panel->getToggle (index)->getToggleState() ? 1.0f : 0.0f);
     }
 
     EXPECT_EQ (slider (Param::cutoff).matchState, 2);
+    EXPECT_EQ (combo (Param::lfoDest).matchState, 2);
     EXPECT_EQ (slider (Param::res).matchState, 1);
     EXPECT_EQ (combo (Param::filterType).matchState, 2);
     EXPECT_EQ (toggle (Param::mono).imageVariant, 2);
+    EXPECT_EQ (toggle (Param::unisonOn).imageVariant, 1);
+    EXPECT_EQ (slider (Param::subVol).matchState, 0);
 
     const auto image = render (*panel);
     saveScreenshot (image, "synthPanelLesson");
