@@ -2,6 +2,7 @@
 // moving the panel's controls through the one-slot mailbox.
 
 #include <thread>
+#include "AllocationCounter.h"
 #include "PanelTestSupport.h"
 #include "TemporaryDataFolders.h"
 #include "../ui/UiTestHelpers.h"
@@ -331,6 +332,28 @@ TEST_F (PanelTest, PairsCrossFromAnotherThreadWhole)
     }
 
     EXPECT_NEAR (slider (Param::res).getValue(), 0.951, 1e-6);
+}
+
+TEST_F (PanelTest, TheAudioThreadsEntryAllocatesNothing)
+{
+    bindController (kCutoffController, Param::cutoff);
+    midiLearnParameter = Param::res;
+    midiLearnArmed = true;
+
+    std::size_t allocations = 1;
+    std::thread audio ([this, &allocations] {
+        ScopedAllocationCount count;
+        panel->handleMidiController (21, 100);              // completes the learn
+        panel->handleMidiController (kCutoffController, 64);
+        panel->handleMidiController (99, 64);               // bound to nothing
+        allocations = count.getCount();
+    });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (midiControllerMap[21].load(), Param::res);
+    EXPECT_EQ (panel->getPendingController(), std::make_pair (kCutoffController, 64));
+    flushPendingMidiAssignments();
 }
 
 //==============================================================================
