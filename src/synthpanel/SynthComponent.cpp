@@ -35,17 +35,24 @@ namespace
 //==============================================================================
 void SynthComponent::VisibilityWatcher::watch (juce::Component& control, int parameterIndex)
 {
-    control.getProperties().set ("parameterIndex", parameterIndex);
+    watched.emplace_back (&control, parameterIndex);
     shown[(size_t) parameterIndex].store (control.isVisible());
     control.addComponentListener (this);
 }
 
+void SynthComponent::VisibilityWatcher::stopWatching()
+{
+    for (auto& [control, index] : watched)
+        control->removeComponentListener (this);
+
+    watched.clear();
+}
+
 void SynthComponent::VisibilityWatcher::componentVisibilityChanged (juce::Component& control)
 {
-    const int index = control.getProperties()["parameterIndex"];
-
-    if (index >= 0 && index < kNumParameters)
-        shown[(size_t) index].store (control.isVisible());
+    for (auto& [watchedControl, index] : watched)
+        if (watchedControl == &control)
+            shown[(size_t) index].store (control.isVisible());
 }
 
 //==============================================================================
@@ -107,9 +114,7 @@ SynthComponent::SynthComponent (SynthOwner* owner)
 SynthComponent::~SynthComponent()
 {
     stopTimer();
-
-    for (auto& child : ownedChildren)
-        child->removeComponentListener (&visibility);
+    visibility.stopWatching();
 }
 
 void SynthComponent::loadPictures()

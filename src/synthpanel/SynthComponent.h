@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 #include "challenge/ScoreSheet.h"
 #include "engine/audio/SynthOwner.h"
@@ -127,7 +128,7 @@ public:
     juce::Font headerFont;
 
     //==============================================================================
-    // The pictures; the controls point at them.
+    // The pictures, declared before the controls that point at them.
     juce::Image panelBackground;
     PictureSet knobRingsLarge, knobRingsMedium, knobRingsSmall, faderTracks;
     PictureSet comboBackgroundsWide, comboBackgroundsMedium, comboBackgroundsSmall;
@@ -138,7 +139,8 @@ public:
     juce::Image fineArcUp, fineArcDown;
 
 private:
-    // Every control and caption, in building order.
+    // Every control and caption, in building order; declared before the
+    // lists and pointers below, which point into it.
     std::vector<std::unique_ptr<juce::Component>> ownedChildren;
 
 public:
@@ -180,10 +182,14 @@ private:
     {
     public:
         void watch (juce::Component& control, int parameterIndex);
+        void stopWatching();
         void componentVisibilityChanged (juce::Component&) override;
+
+        // audio thread
         bool isShown (int parameterIndex) const noexcept { return shown[(size_t) parameterIndex].load (std::memory_order_relaxed); }
 
     private:
+        std::vector<std::pair<juce::Component*, int>> watched;
         std::array<std::atomic<bool>, kNumParameters> shown {};
     };
 
