@@ -16,12 +16,12 @@ namespace
 
     constexpr float kFaceCorner = 3.5f;
 
-    // The faces are 21 pixels high with the plate's light rim in the row
-    // below the face. The small set also serves the wave selectors, which
-    // stretch it to 25 rows and show only the top 21: its face is kept to
-    // the top 18 rows so that all of it shows either way.
-    constexpr float kFullFaceHeight = 20.0f;
-    constexpr float kSmallFaceHeight = 18.0f;
+    // The faces are 21 pixels high; the face itself fills the top 18 rows.
+    // The small set also serves the wave selectors, which stretch it to 25
+    // rows and show only the top 21, and on the panel the rows below a face
+    // belong to the caption under the box.
+    constexpr float kFaceHeight = 18.0f;
+    constexpr float kNotchWidth = 17.0f;   // the drop-down part at the right
 
     /** The pale field colour of each match state. */
     juce::Colour faceTint (int state)
@@ -49,7 +49,7 @@ namespace
 
         // The drop-down notch: a thin divider and a small triangle in the
         // right part, which the box's text never reaches.
-        const auto notchWidth = kFullFaceHeight - 3.0f;
+        const auto notchWidth = kNotchWidth;
         const auto divider = face.getRight() - notchWidth;
         g.setColour (edge.withAlpha (0.35f));
         g.drawVerticalLine ((int) divider, face.getY() + 3.0f, face.getBottom() - 3.0f);
@@ -197,9 +197,9 @@ namespace
 PictureList getComboPictures()
 {
     return {
-        { "comboBackgroundsWide",   92, 21, 3, drawFace<(int) kFullFaceHeight> },
-        { "comboBackgroundsMedium", 70, 21, 3, drawFace<(int) kFullFaceHeight> },
-        { "comboBackgroundsSmall",  52, 21, 3, drawFace<(int) kSmallFaceHeight> },
+        { "comboBackgroundsWide",   92, 21, 3, drawFace<(int) kFaceHeight> },
+        { "comboBackgroundsMedium", 70, 21, 3, drawFace<(int) kFaceHeight> },
+        { "comboBackgroundsSmall",  52, 21, 3, drawFace<(int) kFaceHeight> },
         { "comboArrowImage",        13, 15, 1, drawArrow },
         { "pulseIcons",             21, 12, 3, drawPulse },
         { "sawIcon",                18, 12, 1, drawSaw },
