@@ -7,6 +7,7 @@
 // before rendering starts.
 
 #include <cstdint>
+#include "VectorMath.h"
 
 namespace tonequill
 {
@@ -43,6 +44,45 @@ public:
 
 private:
     std::uint32_t state = 1;
+};
+
+/** Four xorshift generators side by side, for sources that draw a value
+    every sample (noise): four values per call. */
+class RandomSource4
+{
+public:
+    explicit RandomSource4 (std::uint32_t seedValue) noexcept { seed (seedValue); }
+
+    /** Restarts the four sequences; each lane starts from its own scramble of the seed. */
+    void seed (std::uint32_t seedValue) noexcept
+    {
+        constexpr std::uint32_t kLaneSpacing = 0x9e3779b9u;   // the golden ratio in 32 bits
+        constexpr std::uint32_t kScramble = 0x85ebca6bu;
+
+        for (std::uint32_t lane = 0; lane < 4; ++lane)
+        {
+            std::uint32_t x = (seedValue + lane * kLaneSpacing) * kScramble;
+            x ^= x >> 16;
+            state[lane] = x != 0 ? x : kLaneSpacing + lane;
+        }
+    }
+
+    /** Four values (r - 2^30) x 2^-30 for the next r of each lane: from -1 up to, not including, 1. */
+    Float4 nextBipolar() noexcept
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+
+        constexpr std::int32_t kHalfRange = 1 << 30;
+        constexpr float kScale = 1.0f / (float) kHalfRange;
+        const Int4 r = (Int4) (state >> 1);
+        return vec::toFloat (r - kHalfRange) * kScale;
+    }
+
+private:
+    typedef std::uint32_t UInt4 __attribute__ ((vector_size (16)));
+    UInt4 state {};
 };
 
 } // namespace tonequill

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <juce_core/juce_core.h>
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
@@ -46,50 +47,7 @@ namespace
         return vec::clamp (vec::pow (s, exponent) * scale, SynthFilter::kMinCoefficient, upperLimit);
     }
 
-    /** One pass of the state-variable filter with the cubic soft limit on
-        its band-pass state:
-            bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
-        The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
-        the same value grouped so that the chain from one band-pass value to
-        the next is short (k holds 1 - g (g + damping)).
-        The limit keeps at least 5% of the state (bp x max(1 - g bp^2, 0.05)):
-        a plain cubic reverses a large state and throws it further out on
-        every pass, so that a loud voice into an open filter (four unison
-        slots of saws at full cutoff) runs away to infinity. Below
-        g bp^2 = 0.95, which every moderate level stays under, the two agree. */
-    inline void step (float& lp, float& bp, float& hp, float input, float g, float k, float damping) noexcept
-    {
-        constexpr float kLeastKept = 0.05f;
-        const float keep = std::max (1.0f - g * bp * bp, kLeastKept);
-        const float limited = bp * keep;
-        const float fromLowPass = g * (input - lp);
 
-        lp = lp + g * limited;
-        hp = input - lp - limited * damping;
-        bp = fromLowPass + (k * bp) * keep;
-    }
-
-    /** The same pass where only the low-pass and band-pass states matter. */
-    inline void step (float& lp, float& bp, float input, float g, float k) noexcept
-    {
-        constexpr float kLeastKept = 0.05f;
-        const float keep = std::max (1.0f - g * bp * bp, kLeastKept);
-        const float fromLowPass = g * (input - lp);
-
-        lp = lp + g * (bp * keep);
-        bp = fromLowPass + (k * bp) * keep;
-    }
-
-    template <int outputType>
-    inline float outputOf (float lp, float bp, float hp) noexcept
-    {
-        if constexpr (outputType == SynthFilter::highPass)
-            return hp * kOutputScale;
-        else if constexpr (outputType == SynthFilter::bandPass)
-            return bp * kOutputScale;
-        else
-            return lp * kOutputScale;
-    }
 }
 
 //==============================================================================
@@ -495,99 +453,145 @@ void SynthFilter::finishBlock (int numSamples) noexcept
 }
 
 //==============================================================================
+namespace
+{
+    /** One pass of the state-variable filter with the cubic soft limit on
+        its band-pass state, on four chains at once (one per lane):
+            bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
+        The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
+        the same value grouped so that the chain from one band-pass value to
+        the next is short (k holds 1 - g (g + damping)).
+        The limit keeps at least 5% of the state (bp x max(1 - g bp^2, 0.05)):
+        a plain cubic reverses a large state and throws it further out on
+        every pass, so that a loud voice into an open filter (four unison
+        slots of saws at full cutoff) runs away to infinity. Below
+        g bp^2 = 0.95, which every moderate level stays under, the two agree. */
+    inline void stepLanes (Float4& lp, Float4& bp, Float4 input, Float4 g, Float4 k) noexcept
+    {
+        constexpr float kLeastKept = 0.05f;
+        const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
+        const Float4 fromLowPass = g * (input - lp);
+
+        lp = lp + g * (bp * keep);
+        bp = fromLowPass + (k * bp) * keep;
+    }
+
+    /** The same pass keeping the high-pass output of the lanes too. */
+    inline void stepLanes (Float4& lp, Float4& bp, Float4& hp, Float4 input, Float4 g, Float4 k, Float4 damping) noexcept
+    {
+        constexpr float kLeastKept = 0.05f;
+        const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
+        const Float4 limited = bp * keep;
+        const Float4 fromLowPass = g * (input - lp);
+
+        lp = lp + g * limited;
+        hp = input - lp - limited * damping;
+        bp = fromLowPass + (k * bp) * keep;
+    }
+
+    /** A lane that is not in use: g 0 and k 1 leave its state exactly as it is. */
+    constexpr float kIdleG = 0.0f;
+    constexpr float kIdleK = 1.0f;
+}
+
 template <int outputType, int channels>
 void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSamples) noexcept
 {
-    // The channels' states live in locals (registers) for the whole block.
-    ChannelState a = state[0], b = state[1];
+    // Lanes: left, right; the other two stand idle. The states live in registers for the block.
+    Float4 lp { state[0].lowPass, state[1].lowPass, 0.0f, 0.0f };
+    Float4 bp { state[0].bandPass, state[1].bandPass, 0.0f, 0.0f };
+    Float4 hp { state[0].highPass, state[1].highPass, 0.0f, 0.0f };
     float* const left = buffers[0];
     float* const right = channels > 1 ? buffers[1] : buffers[0];
+    const float rightLane = channels > 1 ? 1.0f : 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const float g = c.coefficient[i], d = c.damping[i], scale = c.inputScale[i], feedback = c.feedback[i];
+        const float g = c.coefficient[i], k = c.feedback[i], d = c.damping[i], scale = c.inputScale[i];
+        const Float4 gs { g, g * rightLane, kIdleG, kIdleG };
+        const Float4 ks { k, channels > 1 ? k : kIdleK, kIdleK, kIdleK };
+        const Float4 input = Float4 { left[i], channels > 1 ? right[i] : 0.0f, 0.0f, 0.0f } * scale;
 
-        const float inputA = left[i] * scale;
-        step (a.lowPass, a.bandPass, a.highPass, inputA, g, feedback, d);
-        step (a.lowPass, a.bandPass, a.highPass, inputA, g, feedback, d);
+        const Float4 ds = vec::splat (d);
+        stepLanes (lp, bp, hp, input, gs, ks, ds);
+        stepLanes (lp, bp, hp, input, gs, ks, ds);
+
+        const Float4 out = (outputType == highPass ? hp : outputType == bandPass ? bp : lp) * kOutputScale;
+        left[i] = out[0];
 
         if constexpr (channels > 1)
-        {
-            const float inputB = right[i] * scale;
-            step (b.lowPass, b.bandPass, b.highPass, inputB, g, feedback, d);
-            step (b.lowPass, b.bandPass, b.highPass, inputB, g, feedback, d);
-            right[i] = outputOf<outputType> (b.lowPass, b.bandPass, b.highPass);
-        }
-
-        left[i] = outputOf<outputType> (a.lowPass, a.bandPass, a.highPass);
+            right[i] = out[1];
     }
 
-    state[0] = a;
-    state[1] = b;
+    state[0] = { lp[0], bp[0], hp[0] };
+
+    if constexpr (channels > 1)
+        state[1] = { lp[1], bp[1], hp[1] };
 }
 
 template <int channels>
 void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
                                        float* const* buffers, int numSamples) noexcept
 {
-    // The second stage runs one sample behind the first, their passes
-    // interleaved, so that the processor works on the chains of both stages
-    // (and both channels) at once. The states live in locals for the block.
-    ChannelState a1 = first.state[0], b1 = first.state[1];
-    ChannelState a2 = second.state[0], b2 = second.state[1];
+    // Lanes: first stage left and right, second stage left and right. The
+    // second stage runs one sample behind the first, so that all four chains
+    // advance together, one vector per pass. The first vector only starts the
+    // first stage, the last only finishes the second.
+    Float4 lp { first.state[0].lowPass, first.state[1].lowPass, second.state[0].lowPass, second.state[1].lowPass };
+    Float4 bp { first.state[0].bandPass, first.state[1].bandPass, second.state[0].bandPass, second.state[1].bandPass };
     float* const left = buffers[0];
     float* const right = channels > 1 ? buffers[1] : buffers[0];
 
-    const auto firstStage = [&] (int i, float inputA, float inputB)
+    // One vector step; whether each stage runs is known where it is called.
+    const auto run = [&] (int i, auto firstRunsType, auto secondRunsType) __attribute__ ((always_inline))
     {
-        const float g = c1.coefficient[i], feedback = c1.feedback[i];
-        step (a1.lowPass, a1.bandPass, inputA, g, feedback);
-        if constexpr (channels > 1)
-            step (b1.lowPass, b1.bandPass, inputB, g, feedback);
-        step (a1.lowPass, a1.bandPass, inputA, g, feedback);
-        if constexpr (channels > 1)
-            step (b1.lowPass, b1.bandPass, inputB, g, feedback);
+        constexpr bool firstRuns = decltype (firstRunsType)::value;
+        constexpr bool secondRuns = decltype (secondRunsType)::value;
+        constexpr bool rightRuns = channels > 1;
+
+        const float g1 = firstRuns ? c1.coefficient[i] : kIdleG, k1 = firstRuns ? c1.feedback[i] : kIdleK;
+        const float g2 = secondRuns ? c2.coefficient[i - 1] : kIdleG, k2 = secondRuns ? c2.feedback[i - 1] : kIdleK;
+        const float s1 = firstRuns ? c1.inputScale[i] : 0.0f;
+        const float s2 = secondRuns ? c2.inputScale[i - 1] * kOutputScale : 0.0f;
+
+        const Float4 gs { g1, rightRuns ? g1 : kIdleG, g2, rightRuns ? g2 : kIdleG };
+        const Float4 ks { k1, rightRuns ? k1 : kIdleK, k2, rightRuns ? k2 : kIdleK };
+        const Float4 fromFirst = __builtin_shuffle (lp, Int4 { 0, 1, 0, 1 }) * Float4 { 0.0f, 0.0f, s2, rightRuns ? s2 : 0.0f };
+        const Float4 fresh { firstRuns ? left[i] * s1 : 0.0f, firstRuns && rightRuns ? right[i] * s1 : 0.0f, 0.0f, 0.0f };
+        const Float4 input = fresh + fromFirst;
+
+        stepLanes (lp, bp, input, gs, ks);
+        stepLanes (lp, bp, input, gs, ks);
+
+        if constexpr (secondRuns)
+        {
+            left[i - 1] = lp[2] * kOutputScale;
+
+            if constexpr (rightRuns)
+                right[i - 1] = lp[3] * kOutputScale;
+        }
     };
 
-    const auto secondStage = [&] (int i, float inputA, float inputB)
-    {
-        const float g = c2.coefficient[i], feedback = c2.feedback[i];
-        step (a2.lowPass, a2.bandPass, inputA, g, feedback);
-        if constexpr (channels > 1)
-            step (b2.lowPass, b2.bandPass, inputB, g, feedback);
-        step (a2.lowPass, a2.bandPass, inputA, g, feedback);
-        if constexpr (channels > 1)
-            step (b2.lowPass, b2.bandPass, inputB, g, feedback);
-    };
-
-    firstStage (0, left[0] * c1.inputScale[0], right[0] * c1.inputScale[0]);
+    run (0, std::true_type {}, std::false_type {});
 
     for (int i = 1; i < numSamples; ++i)
-    {
-        // The first stage's output of the previous sample feeds the second stage.
-        const float fromFirstA = a1.lowPass * kOutputScale * c2.inputScale[i - 1];
-        const float fromFirstB = b1.lowPass * kOutputScale * c2.inputScale[i - 1];
-        const float inputA = left[i] * c1.inputScale[i];
-        const float inputB = right[i] * c1.inputScale[i];
+        run (i, std::true_type {}, std::true_type {});
 
-        secondStage (i - 1, fromFirstA, fromFirstB);
-        firstStage (i, inputA, inputB);
+    run (numSamples, std::false_type {}, std::true_type {});
 
-        left[i - 1] = a2.lowPass * kOutputScale;
-        if constexpr (channels > 1)
-            right[i - 1] = b2.lowPass * kOutputScale;
-    }
+    // Only a single stage gives its high-pass output: the states keep theirs.
+    first.state[0].lowPass = lp[0];
+    first.state[0].bandPass = bp[0];
+    second.state[0].lowPass = lp[2];
+    second.state[0].bandPass = bp[2];
 
-    const int last = numSamples - 1;
-    secondStage (last, a1.lowPass * kOutputScale * c2.inputScale[last], b1.lowPass * kOutputScale * c2.inputScale[last]);
-    left[last] = a2.lowPass * kOutputScale;
     if constexpr (channels > 1)
-        right[last] = b2.lowPass * kOutputScale;
-
-    first.state[0] = a1;
-    first.state[1] = b1;
-    second.state[0] = a2;
-    second.state[1] = b2;
+    {
+        first.state[1].lowPass = lp[1];
+        first.state[1].bandPass = bp[1];
+        second.state[1].lowPass = lp[3];
+        second.state[1].bandPass = bp[3];
+    }
 }
 
 void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples) noexcept

@@ -35,27 +35,42 @@ void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unis
     const float centre[2][2] { { kCentreGain, kCentreGain }, { kCentreGain, kCentreGain } };
     const auto& g = unisonPanning ? gains : centre;
 
-    if (numChannels == 1)
-    {
-        float* out = voiceChannels[0];
+    // One level step per sample, shared by the channels.
+    alignas (16) float levels[kMaxSubBlock];
 
+    if (level.isRamping())
+    {
         for (int i = 0; i < numSamples; ++i)
-            out[i] += random.nextBipolar() * level.next() * g[0][0];
+            levels[i] = level.next();
 
-        return;
+        std::fill (levels + numSamples, levels + kMaxSubBlock, level.current);
     }
+    else
+        std::fill (levels, levels + kMaxSubBlock, level.current);
 
-    float* left = voiceChannels[0];
-    float* right = voiceChannels[1];
-
-    for (int i = 0; i < numSamples; ++i)
+    // Four samples at a time; a last part-vector uses only the values it needs.
+    for (int i = 0; i < numSamples; i += 4)
     {
-        // One level step per sample, shared by both channels.
-        const float gain = level.next();
-        const float first = random.nextBipolar() * gain;
-        const float second = random.nextBipolar() * gain;
-        left[i] += first * g[0][0] + second * g[1][0];
-        right[i] += first * g[0][1] + second * g[1][1];
+        const int count = std::min (4, numSamples - i);
+        alignas (16) float first[4], second[4];
+        const Float4 gain = vec::load (levels + i);
+        vec::store (first, random.nextBipolar() * gain);
+
+        if (numChannels == 1)
+        {
+            for (int k = 0; k < count; ++k)
+                voiceChannels[0][i + k] += first[k] * g[0][0];
+
+            continue;
+        }
+
+        vec::store (second, random.nextBipolar() * gain);
+
+        for (int k = 0; k < count; ++k)
+        {
+            voiceChannels[0][i + k] += first[k] * g[0][0] + second[k] * g[1][0];
+            voiceChannels[1][i + k] += first[k] * g[0][1] + second[k] * g[1][1];
+        }
     }
 }
 

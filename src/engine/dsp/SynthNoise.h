@@ -45,7 +45,7 @@ public:
     float getLevel() const noexcept { return level.current; }
 
 private:
-    RandomSource random;
+    RandomSource4 random;
     ParameterRamp level;
     int numChannels = 1;
     float gains[2][2] { { kCentreGain, kCentreGain }, { kCentreGain, kCentreGain } }; // [noise channel][voice channel]

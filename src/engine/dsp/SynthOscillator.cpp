@@ -414,9 +414,13 @@ void SynthOscillator::routeLfoPulseWidth (int source, bool on) noexcept
 void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples) noexcept
 {
     preparePitch (block, numSamples);
+    block.singleTable = block.steady;
 
     if (wave == pulse)
+    {
         preparePulse (block, numSamples);
+        block.singleTable = block.steady && block.steadyPulse;
+    }
 
     if (isFmActive())
         prepareFm (block, numSamples);
@@ -430,15 +434,6 @@ void SynthOscillator::preparePitch (OscillatorBlock& b, int numSamples) noexcept
         // next key's mixed by the fraction, so that each sample reads one table.
         b.steady = true;
         b.base = getSteadyTable();
-
-        for (int i = 0; i < kMaxSubBlock; ++i)
-        {
-            b.increment[i] = increment;
-            b.tableOffset[i] = 0;
-            b.nextTableOffset[i] = 0;
-            b.fraction[i] = 0.0f;
-        }
-
         b.anySilent = false;
         return;
     }
@@ -523,6 +518,7 @@ void SynthOscillator::preparePulse (OscillatorBlock& b, int numSamples) noexcept
 {
     const bool modulated = globalLfoPulseWidth || voiceLfoPulseWidth;
     const float* lfo = voiceLfoPulseWidth ? voiceLfoBuffer : globalLfoBuffer; // the voice LFO applies last
+    b.steadyPulse = ! modulated && ! pulseWidth.isRamping();
 
     if (pulseWidth.isRamping())
     {
@@ -563,6 +559,18 @@ void SynthOscillator::prepareFm (OscillatorBlock& b, int numSamples) noexcept
 }
 
 //==============================================================================
+void SynthOscillator::fillSteadyArrays (OscillatorBlock& b) const noexcept
+{
+    // Only the sample-by-sample paths read the arrays of a steady block.
+    if (! b.steady)
+        return;
+
+    std::fill (std::begin (b.increment), std::end (b.increment), increment);
+    std::fill (std::begin (b.tableOffset), std::end (b.tableOffset), 0);
+    std::fill (std::begin (b.nextTableOffset), std::end (b.nextTableOffset), 0);
+    std::fill (std::begin (b.fraction), std::end (b.fraction), 0.0f);
+}
+
 const float* SynthOscillator::getSteadyTable() noexcept
 {
     if (wave == sine || wave == noWave)
@@ -585,9 +593,103 @@ const float* SynthOscillator::getSteadyTable() noexcept
         mixedBank = waveBase;
         mixedOffset = tableOffset;
         mixedFraction = fraction;
+        ++mixedVersion;
     }
 
     return mixed;
+}
+
+const float* SynthOscillator::getPulseTable (const float* sawTable) noexcept
+{
+    // P[j] = A[j] - A[j + shift]: the pulse of a standing width is one table as well.
+    const int shift = (int) pulseOffset;
+    const int version = sawTable == mixed ? mixedVersion : 0;
+
+    if (pulseSource != sawTable || pulseSourceVersion != version || pulseShift != shift)
+    {
+        for (int j = 0; j < kTableLength; ++j)
+            pulseTable[j] = sawTable[j] - sawTable[(j + shift) & (kTableLength - 1)];
+
+        pulseTable[kTableLength] = pulseTable[0];
+        pulseSource = sawTable;
+        pulseSourceVersion = version;
+        pulseShift = shift;
+    }
+
+    return pulseTable;
+}
+
+template <bool ramping>
+void SynthOscillator::renderSingleTable (float* buffer, const OscillatorBlock& b, int numSamples) noexcept
+{
+    // Four samples at a time: positions p0 + i x increment brought into the
+    // cycle, four table pairs fetched and interpolated together.
+    const float* const t = b.base;
+    const float p0 = phase;
+    const float inc = increment;
+    const Float4 lanes { 0.0f, 1.0f, 2.0f, 3.0f };
+    alignas (16) float gains[kMaxSubBlock];
+
+    if constexpr (ramping)
+        for (int i = 0; i < numSamples; ++i)
+            gains[i] = level.next();
+
+    const Float4 steadyGain = vec::splat (level.current);
+    const Float4 step = vec::splat (inc * (float) kLanes);
+    Float4 position = p0 + lanes * inc;
+    position -= kLength * vec::toFloat (vec::toInt (position * (1.0f / kLength)));
+    Float4 previous = position;
+    float last = 0.0f;
+    int i = 0;
+
+    for (; i + kLanes <= numSamples; i += kLanes)
+    {
+        const Int4 n = vec::toInt (position);
+        const Float4 x = position - vec::toFloat (n);
+        alignas (16) int index[kLanes];
+        vec::store (index, n);
+
+        // Entries n and n + 1 of each sample in one load (every table is
+        // followed by at least two more floats), then sorted into a and c.
+        const Float4 p0pair = vec::load (t + index[0]), p1pair = vec::load (t + index[1]);
+        const Float4 p2pair = vec::load (t + index[2]), p3pair = vec::load (t + index[3]);
+        const Float4 low = __builtin_shuffle (p0pair, p1pair, Int4 { 0, 4, 1, 5 });   // a0 a1 c0 c1
+        const Float4 high = __builtin_shuffle (p2pair, p3pair, Int4 { 0, 4, 1, 5 });  // a2 a3 c2 c3
+        const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
+        const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
+
+        const Float4 s = a + (c - a) * x;
+        const Float4 gain = ramping ? vec::load (gains + i) : steadyGain;
+        vec::store (buffer + i, vec::load (buffer + i) + s * gain);
+        last = s[3];
+
+        // Four increments are less than a cycle: one subtraction wraps.
+        previous = position;
+        position += step;
+        position = position >= kLength ? position - kLength : position;
+    }
+
+    // The last few samples read at the lanes the vector holds for them.
+    const int rest = numSamples - i;
+
+    for (int k = 0; k < rest; ++k)
+    {
+        const float at = position[k];
+        const int n = (int) at;
+        const float x = at - (float) n;
+        last = t[n] + (t[n + 1] - t[n]) * x;
+        buffer[i + k] += last * (ramping ? gains[i + k] : level.current);
+    }
+
+    // The phase after the block: the last sample's position moved on by one increment.
+    float p = (rest > 0 ? position[rest - 1] : previous[kLanes - 1]) + inc;
+    wrapped = p >= kLength;
+
+    if (wrapped)
+        p -= kLength;
+
+    phase = p;
+    lastRaw = last;
 }
 
 namespace
@@ -714,7 +816,7 @@ void SynthOscillator::renderBlock (float* buffer, const OscillatorBlock& b, int 
 
     // The phase after the block: the last read position moved on by its increment.
     const int last = numSamples - 1;
-    float p = (float) r.index[last] + r.fraction[last] + b.increment[last];
+    float p = (float) r.index[last] + r.fraction[last] + (b.steady ? increment : b.increment[last]);
     wrapped = p >= kLength;
 
     if (wrapped)
@@ -775,6 +877,16 @@ void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamp
         (this->*withSilence[waveSlot (wave)]) (b, numSamples);
         addInto (buffer, b, numSamples);
     }
+    else if (b.singleTable)
+    {
+        if (wave == pulse)
+            b.base = getPulseTable (b.base);
+
+        if (level.isRamping())
+            renderSingleTable<true> (buffer, b, numSamples);
+        else
+            renderSingleTable<false> (buffer, b, numSamples);
+    }
     else
     {
         (this->*renders[waveSlot (wave)][b.steady ? 0 : 1]) (buffer, b, numSamples);
@@ -791,7 +903,7 @@ void SynthOscillator::advance (const OscillatorBlock& b, int numSamples) noexcep
         if (b.anySilent && b.silent[i] != 0)
             p = 0.0f;
 
-        p += b.increment[i];
+        p += b.steady ? increment : b.increment[i];
         wrappedNow = wrapPhase (p);
     }
 
@@ -991,10 +1103,16 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         };
 
         if (run1 != OscillatorRun::still)
+        {
             o1.prepareBlock (scratch.first, numSamples);
+            o1.fillSteadyArrays (scratch.first);
+        }
 
         if (run2 != OscillatorRun::still)
+        {
             o2.prepareBlock (scratch.second, numSamples);
+            o2.fillSteadyArrays (scratch.second);
+        }
 
         (this->*renders[waveSlot (o1.wave)][waveSlot (o2.wave)]) (scratch, numSamples, run1, run2);
 

@@ -35,6 +35,7 @@ enum class OscillatorRun
     samples are rendered. Scratch memory that the voice lends to its slots. */
 struct OscillatorBlock
 {
+    // A steady block (one table, one increment) fills these only for the sample-by-sample paths.
     alignas (16) float increment[kMaxSubBlock] {};     // table positions per sample
     alignas (16) int tableOffset[kMaxSubBlock] {};     // start of the key's table in the bank
     alignas (16) int nextTableOffset[kMaxSubBlock] {}; // start of the next key's table
@@ -45,6 +46,8 @@ struct OscillatorBlock
     alignas (16) int silent[kMaxSubBlock] {};          // pitch too high: phase held at 0 (non-zero)
     const float* base = nullptr;                        // the offsets count from here
     bool steady = true;                                 // one table and one increment for the block
+    bool steadyPulse = true;                            // the pulse offset stands for the block
+    bool singleTable = true;                            // each sample reads two entries of one table
     bool anySilent = false;
 };
 
@@ -147,6 +150,9 @@ private:
     void preparePulse (OscillatorBlock& block, int numSamples) noexcept;
     void prepareFm (OscillatorBlock& block, int numSamples) noexcept;
 
+    /** The per-sample arrays of a steady block, for the paths that read them. */
+    void fillSteadyArrays (OscillatorBlock& block) const noexcept;
+
     /** The table a steady pitch reads: the key's, or the mix of the key's
         and the next key's by the fraction (computed when the pitch changes). */
     const float* getSteadyTable() noexcept;
@@ -157,6 +163,11 @@ private:
     void renderBlock (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
     template <int wave>
     void renderWithSilence (OscillatorBlock& block, int numSamples) noexcept;
+    template <bool ramping>
+    void renderSingleTable (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
+
+    /** The pulse of the standing width read from a saw table as one table, made when either changes. */
+    const float* getPulseTable (const float* sawTable) noexcept;
 
     /** Moves the phase on without reading. */
     void advance (const OscillatorBlock& block, int numSamples) noexcept;
@@ -237,6 +248,13 @@ private:
     const float* mixedBank = nullptr;
     int mixedOffset = -1;
     float mixedFraction = -1.0f;
+    int mixedVersion = 0;
+
+    // The pulse of the standing width as one table, and what it was made from.
+    alignas (16) float pulseTable[SynthWavetables::kTableSize + 3] {};
+    const float* pulseSource = nullptr;
+    int pulseSourceVersion = -1;
+    int pulseShift = -1;
 };
 
 //==============================================================================

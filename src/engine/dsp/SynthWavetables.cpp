@@ -78,7 +78,7 @@ int SynthWavetables::getHarmonicCount (int key) noexcept
 }
 
 SynthWavetables::SynthWavetables()
-    : block ((size_t) (kNumBanks * kBankSize + kTableSize))
+    : block ((size_t) (kNumBanks * kBankSize + kTableSize + kReadPadding))
 {
     Cycle sine;
     for (int i = 0; i < kTableLength; ++i)

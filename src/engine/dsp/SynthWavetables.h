@@ -24,6 +24,8 @@ public:
     static constexpr int kNumKeys = 88;                      // key 0 is MIDI note 21
     static constexpr int kBankSize = kNumKeys * kTableSize;  // floats per bank
     static constexpr float kRadiansPerPosition = 0.0061359233f; // 2 pi / 1024
+    static constexpr int kReadPadding = 3;                   // zeros after the last table: a reader
+                                                             // may load four floats from entry 1023
 
     enum Bank { sawBank = 0, negatedSawBank = 1, triangleBank = 2, kNumBanks = 3 };
 
