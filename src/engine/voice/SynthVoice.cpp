@@ -828,38 +828,28 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
                     : (osc2Active || fmOn || modEnvToFm) ? OscillatorRun::render : OscillatorRun::advance;
     const auto runSub = subActive ? OscillatorRun::render : OscillatorRun::advance;
 
+    using FVO = juce::FloatVectorOperations;
+
     for (int s = 0; s < activeSlots; ++s)
     {
-        std::fill (slotBuffer, slotBuffer + numSamples, 0.0f);
+        FVO::clear (slotBuffer, numSamples);
         slots[(size_t) s]->render (slotBuffer, numSamples, scratch, run1, run2, runSub);
 
         if (numChannels == 1)
         {
-            for (int i = 0; i < numSamples; ++i)
-                output[0][i] += slotBuffer[i] * kCentreGain;
+            FVO::addWithMultiply (output[0], slotBuffer, kCentreGain, numSamples);
         }
         else if (spreading)
         {
             // Odd slots mirror the even ones.
             const bool even = s % 2 == 0;
-            const float* left = even ? spreadLeft : spreadRight;
-            const float* right = even ? spreadRight : spreadLeft;
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                output[0][i] += slotBuffer[i] * left[i];
-                output[1][i] += slotBuffer[i] * right[i];
-            }
+            FVO::addWithMultiply (output[0], slotBuffer, even ? spreadLeft : spreadRight, numSamples);
+            FVO::addWithMultiply (output[1], slotBuffer, even ? spreadRight : spreadLeft, numSamples);
         }
         else
         {
-            const float left = slotLeft[(size_t) s], right = slotRight[(size_t) s];
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                output[0][i] += slotBuffer[i] * left;
-                output[1][i] += slotBuffer[i] * right;
-            }
+            FVO::addWithMultiply (output[0], slotBuffer, slotLeft[(size_t) s], numSamples);
+            FVO::addWithMultiply (output[1], slotBuffer, slotRight[(size_t) s], numSamples);
         }
     }
 
@@ -884,47 +874,51 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
     ampEnvelope.render (ampBuffer, numSamples);
 
     // Amplitude: envelope, velocity and the LFO routed to the volume.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float gain = ampBuffer[i];
-        if (velocityToVolume)
-            gain *= velocityGain;
-        if (globalLfoToAmp)
-            gain *= std::max (0.0f, globalLfoBuffer[i] + 1.0f);
-        if (voiceLfoToAmp)
-            gain *= std::max (0.0f, voiceLfoBuffer[i] + 1.0f);
+    const float* gain = ampBuffer;
 
-        for (int c = 0; c < numChannels; ++c)
-            output[c][i] *= gain;
+    if (velocityToVolume || globalLfoToAmp || voiceLfoToAmp)
+    {
+        FVO::copy (gainBuffer, ampBuffer, numSamples);
+
+        if (velocityToVolume)
+            FVO::multiply (gainBuffer, velocityGain, numSamples);
+
+        const float* lfos[] = { globalLfoToAmp ? globalLfoBuffer : nullptr, voiceLfoToAmp ? voiceLfoBuffer : nullptr };
+
+        for (const auto* lfo : lfos)
+            if (lfo != nullptr)
+                for (int i = 0; i < numSamples; ++i)
+                    gainBuffer[i] *= std::max (0.0f, lfo[i] + 1.0f);
+
+        gain = gainBuffer;
     }
+
+    for (int c = 0; c < numChannels; ++c)
+        FVO::multiply (output[c], gain, numSamples);
 
     // Pan into the mix, by the voice LFO when it pans each voice.
-    const bool lfoPans = lfoMode == voiceLfoMode && lfoDestination == lfoPan;
+    const float* right = output[numChannels - 1];
 
-    for (int i = 0; i < numSamples; ++i)
+    if (lfoMode == voiceLfoMode && lfoDestination == lfoPan)
     {
-        float left = kCentreGain, right = kCentreGain;
-
-        if (lfoPans)
+        for (int i = 0; i < numSamples; ++i)
         {
             const float v = std::clamp (voiceLfoBuffer[i], -1.0f, 1.0f);
-            left = sineTable[(int) ((1.0f - v) * (float) kPanIndexScale)];
-            right = sineTable[(int) ((v + 1.0f) * (float) kPanIndexScale)];
-        }
-
-        if (numChannels == 1)
-        {
-            mixLeft[i] += output[0][i] * left;
-            mixRight[i] += output[0][i] * right;
-        }
-        else
-        {
-            mixLeft[i] += output[0][i] * left;
-            mixRight[i] += output[1][i] * right;
+            mixLeft[i] += output[0][i] * sineTable[(int) ((1.0f - v) * (float) kPanIndexScale)];
+            mixRight[i] += right[i] * sineTable[(int) ((v + 1.0f) * (float) kPanIndexScale)];
         }
     }
+    else
+    {
+        FVO::addWithMultiply (mixLeft, output[0], kCentreGain, numSamples);
+        FVO::addWithMultiply (mixRight, right, kCentreGain, numSamples);
+    }
 
-    // End checks: the voice ends, a stolen note gives way, or a deferred stop is carried out.
+    // End checks: the voice ends, a stolen note gives way, or a deferred stop
+    // is carried out. A held key with nothing deferred has nothing to check.
+    if (keyDown && ! quickReleasing && pendingStop.count < 2)
+        return;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const bool silent = ampBuffer[i] < kSilence;

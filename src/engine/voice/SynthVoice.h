@@ -198,6 +198,7 @@ private:
     // Buffers of one sub-block
     alignas (16) float modEnvelopeBuffer[kMaxSubBlock] {};
     alignas (16) float ampBuffer[kMaxSubBlock] {};
+    alignas (16) float gainBuffer[kMaxSubBlock] {};
     alignas (16) float filterEnvelopeBuffer[kMaxSubBlock] {};
     alignas (16) float voiceLfoBuffer[kMaxSubBlock] {};
     alignas (16) float output[kMaxChannels][kMaxSubBlock] {};
