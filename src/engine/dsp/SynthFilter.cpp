@@ -1,6 +1,7 @@
 #include "SynthFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <type_traits>
@@ -14,13 +15,13 @@ namespace tonequill
 namespace
 {
     constexpr double kReferenceRate = 44100.0;      // the rate the cutoff control is laid out for
-    constexpr float kUpperBend = 0.8f;              // from here up the exponent falls to about 0
-    constexpr float kLowerBend = 0.5f;              // up to here the exponent rises from 2
-    constexpr float kUpperSpan = -0.159999988079071f;
-    constexpr float kExponentFall = 4.74f;
-    constexpr float kMiddleExponent = 4.75f;
-    constexpr float kLowerSlope = 2.75f;
-    constexpr float kLowestExponent = 2.0f;
+    constexpr double kUpperBend = 0.8;              // from here up the exponent falls to about 0
+    constexpr double kLowerBend = 0.5;              // up to here the exponent rises from 2
+    constexpr double kUpperSpan = -0.159999988079071;
+    constexpr double kExponentFall = 4.74;
+    constexpr double kMiddleExponent = 4.75;
+    constexpr double kLowerSlope = 2.75;
+    constexpr double kLowestExponent = 2.0;
     constexpr float kMaxResonance = 0.954f;
     constexpr float kDampingPower = 0.6f;
     constexpr float kGainOffset = 0.1f;
@@ -35,16 +36,61 @@ namespace
 
     const float zeroBuffer[kMaxSubBlock] {};
 
-    /** g for four values of s: s^e x scale, e bending with s, clamped. */
+    /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
+        then falling to 0.01 at 0.96, so that the top of the range opens gently. */
+    double cutoffExponent (double s) noexcept
+    {
+        if (s >= kUpperBend)
+            return (s - kUpperBend) / kUpperSpan * kExponentFall + kMiddleExponent;
+
+        return s <= kLowerBend ? s * 2.0 * kLowerSlope + kLowestExponent : kMiddleExponent;
+    }
+
+    /** s^e(s) from 0 to 0.96, in steps of 0.0002 (so that the law's bends at
+        0.5 and 0.8 fall on entries): read with linear interpolation it is
+        within 4 parts in 10^7 of the law wherever g is above its lower clamp.
+        Built once, on the first filter's construction, and never changed. */
+    struct CutoffLaw
+    {
+        static constexpr int kIntervals = 4800;
+        static constexpr float kPerUnit = (float) kIntervals / SynthFilter::kMaxCutoffInput;
+        static constexpr int kPadding = 3;   // readers load four floats from the last entry
+
+        std::array<float, kIntervals + 1 + kPadding> values {};
+
+        CutoffLaw()
+        {
+            for (int i = 0; i <= kIntervals; ++i)
+            {
+                const double s = (double) i / kIntervals * (double) SynthFilter::kMaxCutoffInput;
+                values[(size_t) i] = (float) std::pow (s, cutoffExponent (s));
+            }
+        }
+    };
+
+    const CutoffLaw& cutoffLaw()
+    {
+        static const CutoffLaw law;
+        return law;
+    }
+
+    /** g for four values of s: the law at s (clamped to 0 to 0.96) times the scale, clamped. */
     inline Float4 coefficientsFor (Float4 s, float scale, float upperLimit) noexcept
     {
-        s = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput);
+        const float* const law = cutoffLaw().values.data();
+        const Float4 position = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput) * CutoffLaw::kPerUnit;
+        const Int4 n = vec::toInt (position);
+        const Float4 x = position - vec::toFloat (n);
 
-        const Float4 upper = (s - kUpperBend) / kUpperSpan * kExponentFall + kMiddleExponent;
-        const Float4 lower = s * 2.0f * kLowerSlope + kLowestExponent;
-        const Float4 exponent = s >= kUpperBend ? upper : (s <= kLowerBend ? lower : vec::splat (kMiddleExponent));
+        // Entries n and n + 1 of each lane in one load, then sorted into a and c.
+        const Float4 p0 = vec::load (law + n[0]), p1 = vec::load (law + n[1]);
+        const Float4 p2 = vec::load (law + n[2]), p3 = vec::load (law + n[3]);
+        const Float4 low = __builtin_shuffle (p0, p1, Int4 { 0, 4, 1, 5 });
+        const Float4 high = __builtin_shuffle (p2, p3, Int4 { 0, 4, 1, 5 });
+        const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
+        const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
 
-        return vec::clamp (vec::pow (s, exponent) * scale, SynthFilter::kMinCoefficient, upperLimit);
+        return vec::clamp ((a + (c - a) * x) * scale, SynthFilter::kMinCoefficient, upperLimit);
     }
 
 
@@ -56,6 +102,7 @@ SynthFilter::SynthFilter()
       globalLfoBuffer (zeroBuffer),
       voiceLfoBuffer (zeroBuffer)
 {
+    cutoffLaw(); // built here, off the audio thread
 }
 
 void SynthFilter::setSampleRate (double sampleRate) noexcept
