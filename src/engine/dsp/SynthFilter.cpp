@@ -79,12 +79,11 @@ namespace
     {
         const float* const law = cutoffLaw().values.data();
         const Float4 position = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput) * CutoffLaw::kPerUnit;
-        const Int4 n = vec::toInt (position);
-        const Float4 x = position - vec::toFloat (n);
+        const Float4 x = position - vec::toFloat (vec::toInt (position));
 
         // Entries n and n + 1 of each lane in one load, then sorted into a and c.
-        const Float4 p0 = vec::load (law + n[0]), p1 = vec::load (law + n[1]);
-        const Float4 p2 = vec::load (law + n[2]), p3 = vec::load (law + n[3]);
+        const Float4 p0 = vec::load (law + (std::int64_t) position[0]), p1 = vec::load (law + (std::int64_t) position[1]);
+        const Float4 p2 = vec::load (law + (std::int64_t) position[2]), p3 = vec::load (law + (std::int64_t) position[3]);
         const Float4 low = __builtin_shuffle (p0, p1, Int4 { 0, 4, 1, 5 });
         const Float4 high = __builtin_shuffle (p2, p3, Int4 { 0, 4, 1, 5 });
         const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
@@ -581,50 +580,61 @@ void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, S
                                        float* const* buffers, int numSamples) noexcept
 {
     // Lanes: first stage left and right, second stage left and right. The
-    // second stage runs one sample behind the first, so that all four chains
-    // advance together, one vector per pass. The first vector only starts the
-    // first stage, the last only finishes the second.
+    // second stage runs two samples behind the first, so that all four chains
+    // advance together, one vector per pass, and the second stage's input was
+    // ready a whole step before it is needed. The first two steps only start
+    // the first stage, the last two only finish the second.
+    constexpr int kLag = 2;
     Float4 lp { first.state[0].lowPass, first.state[1].lowPass, second.state[0].lowPass, second.state[1].lowPass };
     Float4 bp { first.state[0].bandPass, first.state[1].bandPass, second.state[0].bandPass, second.state[1].bandPass };
+    Float4 firstOut1 {}, firstOut2 {};   // the first stage's lanes after the previous step and the one before
     float* const left = buffers[0];
     float* const right = channels > 1 ? buffers[1] : buffers[0];
 
-    // One vector step; whether each stage runs is known where it is called.
-    const auto run = [&] (int i, auto firstRunsType, auto secondRunsType) __attribute__ ((always_inline))
+    const Float4 rightMask { 1.0f, channels > 1 ? 1.0f : 0.0f, 1.0f, channels > 1 ? 1.0f : 0.0f };
+    const Int4 pick { 0, 0, 4, 4 };
+
+    // One step: the first stage on sample i, the second on sample i - 2.
+    const auto run = [&] (int i, bool firstRuns, bool secondRuns) __attribute__ ((always_inline))
     {
-        constexpr bool firstRuns = decltype (firstRunsType)::value;
-        constexpr bool secondRuns = decltype (secondRunsType)::value;
-        constexpr bool rightRuns = channels > 1;
+        const Float4 firstOn = vec::splat (firstRuns ? 1.0f : 0.0f), secondOn = vec::splat (secondRuns ? 1.0f : 0.0f);
+        const Float4 on = __builtin_shuffle (firstOn, secondOn, pick) * rightMask;
+        const int a = firstRuns ? i : 0, b = secondRuns ? i - kLag : 0;
 
-        const float g1 = firstRuns ? c1.coefficient[i] : kIdleG, k1 = firstRuns ? c1.feedback[i] : kIdleK;
-        const float g2 = secondRuns ? c2.coefficient[i - 1] : kIdleG, k2 = secondRuns ? c2.feedback[i - 1] : kIdleK;
-        const float s1 = firstRuns ? c1.inputScale[i] : 0.0f;
-        const float s2 = secondRuns ? c2.inputScale[i - 1] * kOutputScale : 0.0f;
+        const Float4 gs = __builtin_shuffle (vec::load (c1.coefficient + a), vec::load (c2.coefficient + b), pick) * on;
+        const Float4 ks = __builtin_shuffle (vec::load (c1.feedback + a), vec::load (c2.feedback + b), pick) * on + (1.0f - on);
+        const Float4 scales = __builtin_shuffle (vec::load (c1.inputScale + a), vec::load (c2.inputScale + b) * kOutputScale, pick);
 
-        const Float4 gs { g1, rightRuns ? g1 : kIdleG, g2, rightRuns ? g2 : kIdleG };
-        const Float4 ks { k1, rightRuns ? k1 : kIdleK, k2, rightRuns ? k2 : kIdleK };
-        const Float4 fromFirst = __builtin_shuffle (lp, Int4 { 0, 1, 0, 1 }) * Float4 { 0.0f, 0.0f, s2, rightRuns ? s2 : 0.0f };
-        const Float4 fresh { firstRuns ? left[i] * s1 : 0.0f, firstRuns && rightRuns ? right[i] * s1 : 0.0f, 0.0f, 0.0f };
-        const Float4 input = fresh + fromFirst;
+        // Left and right into the first stage, the first stage's outputs of two steps ago into the second.
+        const Float4 fresh { firstRuns ? left[a] : 0.0f, firstRuns ? right[a] : 0.0f, 0.0f, 0.0f };
+        const Float4 input = __builtin_shuffle (fresh, firstOut2, Int4 { 0, 1, 4, 5 }) * scales * on;
 
         stepLanes (lp, bp, input, gs, ks);
         stepLanes (lp, bp, input, gs, ks);
 
-        if constexpr (secondRuns)
+        firstOut2 = firstOut1;
+        firstOut1 = lp;
+
+        if (secondRuns)
         {
-            left[i - 1] = lp[2] * kOutputScale;
+            left[b] = lp[2] * kOutputScale;
 
-            if constexpr (rightRuns)
-                right[i - 1] = lp[3] * kOutputScale;
+            if constexpr (channels > 1)
+                right[b] = lp[3] * kOutputScale;
         }
     };
 
-    run (0, std::true_type {}, std::false_type {});
+    const int steps = numSamples + kLag;
+    int i = 0;
 
-    for (int i = 1; i < numSamples; ++i)
-        run (i, std::true_type {}, std::true_type {});
+    for (; i < kLag && i < steps; ++i)
+        run (i, i < numSamples, false);
 
-    run (numSamples, std::false_type {}, std::true_type {});
+    for (; i < numSamples; ++i)
+        run (i, true, true);
+
+    for (; i < steps; ++i)
+        run (i, false, i >= kLag);
 
     // Only a single stage gives its high-pass output: the states keep theirs.
     first.state[0].lowPass = lp[0];

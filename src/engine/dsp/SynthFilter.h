@@ -107,13 +107,15 @@ private:
     };
 
     /** Per-sample values of one block: coefficient g, damping, input scale
-        (0.1 x input gain) and the band-pass feedback 1 - g (g + damping). */
+        (0.1 x input gain) and the band-pass feedback 1 - g (g + damping).
+        Each holds a few floats more, so that four can be loaded from any sample. */
     struct Controls
     {
-        alignas (16) float coefficient[kMaxSubBlock] {};
-        alignas (16) float damping[kMaxSubBlock] {};
-        alignas (16) float inputScale[kMaxSubBlock] {};
-        alignas (16) float feedback[kMaxSubBlock] {};
+        static constexpr int kSize = kMaxSubBlock + 4;
+        alignas (16) float coefficient[kSize] {};
+        alignas (16) float damping[kSize] {};
+        alignas (16) float inputScale[kSize] {};
+        alignas (16) float feedback[kSize] {};
     };
 
     void updateCoefficient() noexcept;

@@ -49,27 +49,43 @@ void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unis
         std::fill (levels, levels + kMaxSubBlock, level.current);
 
     // Four samples at a time; a last part-vector uses only the values it needs.
-    for (int i = 0; i < numSamples; i += 4)
+    float* const left = voiceChannels[0];
+    float* const right = voiceChannels[numChannels > 1 ? 1 : 0];
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
     {
-        const int count = std::min (4, numSamples - i);
-        alignas (16) float first[4], second[4];
         const Float4 gain = vec::load (levels + i);
-        vec::store (first, random.nextBipolar() * gain);
+        const Float4 first = random.nextBipolar() * gain;
 
         if (numChannels == 1)
         {
-            for (int k = 0; k < count; ++k)
-                voiceChannels[0][i + k] += first[k] * g[0][0];
-
+            vec::store (left + i, vec::load (left + i) + first * g[0][0]);
             continue;
         }
 
-        vec::store (second, random.nextBipolar() * gain);
+        const Float4 second = random.nextBipolar() * gain;
+        vec::store (left + i, vec::load (left + i) + first * g[0][0] + second * g[1][0]);
+        vec::store (right + i, vec::load (right + i) + first * g[0][1] + second * g[1][1]);
+    }
 
-        for (int k = 0; k < count; ++k)
+    if (i < numSamples)
+    {
+        const Float4 gain = vec::load (levels + i);
+        const Float4 first = random.nextBipolar() * gain;
+        const Float4 second = numChannels > 1 ? random.nextBipolar() * gain : Float4 {};
+
+        for (int k = 0; i < numSamples; ++i, ++k)
         {
-            voiceChannels[0][i + k] += first[k] * g[0][0] + second[k] * g[1][0];
-            voiceChannels[1][i + k] += first[k] * g[0][1] + second[k] * g[1][1];
+            if (numChannels == 1)
+            {
+                left[i] += first[k] * g[0][0];
+            }
+            else
+            {
+                left[i] += first[k] * g[0][0] + second[k] * g[1][0];
+                right[i] += first[k] * g[0][1] + second[k] * g[1][1];
+            }
         }
     }
 }

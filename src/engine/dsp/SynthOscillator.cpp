@@ -540,8 +540,9 @@ void SynthOscillator::preparePulse (OscillatorBlock& b, int numSamples) noexcept
 
         pulseOffset = b.pulseOffset[numSamples - 1];
     }
-    else
+    else if (! b.steady)
     {
+        // (a steady pitch reads the standing width from one table: no offsets needed)
         for (int i = 0; i < kMaxSubBlock; ++i)
             b.pulseOffset[i] = pulseOffset;
     }
@@ -569,6 +570,9 @@ void SynthOscillator::fillSteadyArrays (OscillatorBlock& b) const noexcept
     std::fill (std::begin (b.tableOffset), std::end (b.tableOffset), 0);
     std::fill (std::begin (b.nextTableOffset), std::end (b.nextTableOffset), 0);
     std::fill (std::begin (b.fraction), std::end (b.fraction), 0.0f);
+
+    if (wave == pulse && b.steadyPulse)
+        std::fill (std::begin (b.pulseOffset), std::end (b.pulseOffset), pulseOffset);
 }
 
 const float* SynthOscillator::getSteadyTable() noexcept
@@ -639,35 +643,33 @@ void SynthOscillator::renderSingleTable (float* buffer, const OscillatorBlock& b
     Float4 position = p0 + lanes * inc;
     position -= kLength * vec::toFloat (vec::toInt (position * (1.0f / kLength)));
     Float4 previous = position;
-    float last = 0.0f;
+    Float4 s {};
     int i = 0;
 
     for (; i + kLanes <= numSamples; i += kLanes)
     {
-        const Int4 n = vec::toInt (position);
-        const Float4 x = position - vec::toFloat (n);
-        alignas (16) int index[kLanes];
-        vec::store (index, n);
+        const Float4 x = position - vec::toFloat (vec::toInt (position));
 
         // Entries n and n + 1 of each sample in one load (every table is
         // followed by at least two more floats), then sorted into a and c.
-        const Float4 p0pair = vec::load (t + index[0]), p1pair = vec::load (t + index[1]);
-        const Float4 p2pair = vec::load (t + index[2]), p3pair = vec::load (t + index[3]);
+        const Float4 p0pair = vec::load (t + (std::int64_t) position[0]), p1pair = vec::load (t + (std::int64_t) position[1]);
+        const Float4 p2pair = vec::load (t + (std::int64_t) position[2]), p3pair = vec::load (t + (std::int64_t) position[3]);
         const Float4 low = __builtin_shuffle (p0pair, p1pair, Int4 { 0, 4, 1, 5 });   // a0 a1 c0 c1
         const Float4 high = __builtin_shuffle (p2pair, p3pair, Int4 { 0, 4, 1, 5 });  // a2 a3 c2 c3
         const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
         const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
 
-        const Float4 s = a + (c - a) * x;
+        s = a + (c - a) * x;
         const Float4 gain = ramping ? vec::load (gains + i) : steadyGain;
         vec::store (buffer + i, vec::load (buffer + i) + s * gain);
-        last = s[3];
 
         // Four increments are less than a cycle: one subtraction wraps.
         previous = position;
         position += step;
-        position = position >= kLength ? position - kLength : position;
+        position -= (Float4) ((Int4) (position >= kLength) & (Int4) vec::splat (kLength));
     }
+
+    float last = i > 0 ? s[kLanes - 1] : 0.0f;
 
     // The last few samples read at the lanes the vector holds for them.
     const int rest = numSamples - i;

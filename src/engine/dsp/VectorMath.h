@@ -45,8 +45,14 @@ namespace vec
         std::memcpy (destination, &v, sizeof (v));
     }
 
+    // a < b ? a : b and a > b ? a : b; on x86 the one instruction that means exactly that.
+   #if defined(__SSE__) && (defined(__GNUC__) || defined(__clang__))
+    inline Float4 min (Float4 a, Float4 b) noexcept { return __builtin_ia32_minps (a, b); }
+    inline Float4 max (Float4 a, Float4 b) noexcept { return __builtin_ia32_maxps (a, b); }
+   #else
     inline Float4 min (Float4 a, Float4 b) noexcept { return a < b ? a : b; }
     inline Float4 max (Float4 a, Float4 b) noexcept { return a > b ? a : b; }
+   #endif
     inline Float4 clamp (Float4 x, float lo, float hi) noexcept { return min (max (x, splat (lo)), splat (hi)); }
 
     inline Int4 toInt (Float4 x) noexcept   { return __builtin_convertvector (x, Int4); } // toward zero
