@@ -9,6 +9,15 @@
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
 
+// The filter's loops are latency-bound chains of multiplies and adds: on
+// processors with fused multiply-add a second copy of them, chosen when the
+// program loads, runs each a x b + c as one operation.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
+#else
+ #define TONEQUILL_FUSED_COPY
+#endif
+
 namespace tonequill
 {
 
@@ -343,12 +352,17 @@ void SynthFilter::clearState() noexcept
 //==============================================================================
 void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
 {
-    // Ramps move sample by sample; the rest of the block repeats the last sample.
-    alignas (16) float fixedCutoff[kMaxSubBlock];
-    alignas (16) float envelopeScale[kMaxSubBlock];
+    const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
+    const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
+    const float scale = getScale();
+    const float upper = getUpperCoefficient (type);
 
     if (isRamping())
     {
+        // Ramps move sample by sample; the rest of the block repeats the last sample.
+        alignas (16) float fixedCutoff[kMaxSubBlock];
+        alignas (16) float envelopeScale[kMaxSubBlock];
+
         for (int i = 0; i < numSamples; ++i)
         {
             if (cutoff.isRamping())
@@ -392,34 +406,12 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
             c.inputScale[i] = kInputScale * inputGain;
         }
 
-        for (int i = numSamples; i < kMaxSubBlock; ++i)
-        {
-            fixedCutoff[i] = fixedCutoff[numSamples - 1];
-            envelopeScale[i] = envelopeScale[numSamples - 1];
-            c.damping[i] = damping;
-        }
-    }
-    else
-    {
-        const float fixed = getStaticCutoff() + (following ? 0.0f : contribution);
-        const float scale = following ? limitedAmount : 0.0f;
+        std::fill (fixedCutoff + numSamples, fixedCutoff + kMaxSubBlock, fixedCutoff[numSamples - 1]);
+        std::fill (envelopeScale + numSamples, envelopeScale + kMaxSubBlock, envelopeScale[numSamples - 1]);
+        std::fill (c.damping + numSamples, std::end (c.damping), damping);
+        std::fill (c.inputScale + numSamples, std::end (c.inputScale), kInputScale * inputGain);
 
-        for (int i = 0; i < kMaxSubBlock; ++i)
-        {
-            fixedCutoff[i] = fixed;
-            envelopeScale[i] = scale;
-            c.damping[i] = damping;
-            c.inputScale[i] = kInputScale * inputGain;
-        }
-    }
-
-    if (everySample)
-    {
-        const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
-        const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
-        const float scale = getScale();
-        const float upper = getUpperCoefficient (type);
-
+        // A ramp always updates the coefficient every sample.
         for (int i = 0; i < kMaxSubBlock; i += kLanes)
         {
             const Float4 s = vec::load (fixedCutoff + i) + vec::load (envelopeBuffer + i) * vec::load (envelopeScale + i)
@@ -431,15 +423,36 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
     }
     else
     {
-        std::fill (std::begin (c.coefficient), std::end (c.coefficient), coefficient);
+        std::fill (std::begin (c.damping), std::end (c.damping), damping);
+        std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
+
+        if (everySample)
+        {
+            const Float4 fixed = vec::splat (getStaticCutoff() + (following ? 0.0f : contribution));
+            const float envelopeScale = following ? limitedAmount : 0.0f;
+
+            for (int i = 0; i < kMaxSubBlock; i += kLanes)
+            {
+                const Float4 s = fixed + vec::load (envelopeBuffer + i) * envelopeScale
+                               + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
+                vec::store (c.coefficient + i, coefficientsFor (s, scale, upper));
+            }
+
+            coefficient = c.coefficient[numSamples - 1];
+        }
+        else
+        {
+            std::fill (std::begin (c.coefficient), std::begin (c.coefficient) + kMaxSubBlock, coefficient);
+        }
     }
 
+    std::fill (std::begin (c.coefficient) + kMaxSubBlock, std::end (c.coefficient), coefficient);
     fillResonanceControls (c);
 }
 
 void SynthFilter::fillResonanceControls (Controls& c) const noexcept
 {
-    for (int i = 0; i < kMaxSubBlock; i += kLanes)
+    for (int i = 0; i < Controls::kSize; i += kLanes)
     {
         const Float4 g = vec::load (c.coefficient + i);
         vec::store (c.feedback + i, 1.0f - g * (g + vec::load (c.damping + i)));
@@ -541,6 +554,7 @@ namespace
 }
 
 template <int outputType, int channels>
+TONEQUILL_FUSED_COPY
 void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSamples) noexcept
 {
     // Lanes: left, right; the other two stand idle. The states live in registers for the block.
@@ -576,6 +590,7 @@ void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSam
 }
 
 template <int channels>
+TONEQUILL_FUSED_COPY
 void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
                                        float* const* buffers, int numSamples) noexcept
 {

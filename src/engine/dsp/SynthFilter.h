@@ -112,10 +112,10 @@ private:
     struct Controls
     {
         static constexpr int kSize = kMaxSubBlock + 4;
-        alignas (16) float coefficient[kSize] {};
-        alignas (16) float damping[kSize] {};
-        alignas (16) float inputScale[kSize] {};
-        alignas (16) float feedback[kSize] {};
+        alignas (16) float coefficient[kSize];
+        alignas (16) float damping[kSize];
+        alignas (16) float inputScale[kSize];
+        alignas (16) float feedback[kSize];
     };
 
     void updateCoefficient() noexcept;
