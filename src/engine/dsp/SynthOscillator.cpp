@@ -50,7 +50,7 @@ namespace
         pitch = vec::clamp (pitch, kLowestPitch, kHighestPitch);
 
         // Frequency = 8.1757989156 x e^((a + 21) x ln(2) / 12): MIDI note 0 raised by a + 21 semitones.
-        c.increment = vec::exp2InRange ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
+        c.increment = vec::exp2 ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
 
         // Too high to play without aliasing: silence.
         c.silent = c.increment > SynthOscillator::kMaxIncrement;
