@@ -7,10 +7,12 @@
 // envelope, LFOs, velocity, mod wheel), through s^e with an exponent that
 // bends the control so that the upper range opens gently; g is scaled for
 // the sample rate and by key tracking and clamped per type. While anything
-// modulates it, g is recomputed every sample (four samples at a time).
+// modulates it, g is recomputed every sample (four samples at a time, from a
+// table of the law).
 //
 // The voice runs one stage (types 2 to 4) or two low-pass stages in series
-// (type 1); the second stage keeps the default resonance.
+// (type 1); the second stage keeps the default resonance. The channels (and
+// both stages) run side by side in the lanes of one vector.
 //
 // Threads: setSampleRate and setModulationBuffers before rendering;
 // everything else on the audio thread, allocation-free.

@@ -12,6 +12,13 @@
 // renders the three oscillators of a slot, coupled sample by sample where
 // the couplings need it.
 //
+// How a block is read: a pitch that stands for the block reads one table, the
+// key's or the two keys' tables mixed by the fraction (made when the pitch
+// changes), and a pulse of standing width is itself made into one table, so
+// that four samples are read at a time. A pitch that moves per sample reads
+// and cross-fades both keys' tables at each sample; the couplings run sample
+// by sample.
+//
 // Threads: built and given its sample rate and buffers on the loader thread;
 // everything else runs on the audio thread and never allocates.
 
