@@ -111,7 +111,8 @@ TEST (SynthFilter, AttenuatesASineAnOctaveFromTheCutoffByType)
     struct Case { int type; int stages; double passbandRatio; double stopRatio; double expectedDb; };
     const Case cases[] = {
         { 2, 1, 0.125, 2.0, -11.1 },   // low-pass, 12 dB per octave
-        { 3, 1, 8.0, 0.5, -11.1 },     // high-pass
+        { 3, 1, 8.0, 0.5, -11.1 },     // high-pass, an octave below
+        { 3, 1, 8.0, 2.0, 0.9 },       // high-pass, an octave above: in its pass band, a little raised
         { 4, 1, 1.0, 2.0, -5.1 },      // band-pass against its peak
         { 1, 2, 0.125, 2.0, -23.4 },   // two low-pass stages (the second at damping 1.414)
     };
