@@ -88,5 +88,4 @@ namespace tonequill::waveReading
     }
 
     inline constexpr int kWaveBySlot[] = { SynthOscillator::saw, SynthOscillator::pulse, SynthOscillator::triangle, SynthOscillator::sine };
-}
-
+} // namespace tonequill::waveReading
