@@ -251,7 +251,7 @@ void MySynth::handleMidiEvent (const juce::MidiMessage& m)
             if (! matches)
                 continue;
 
-            voice->setKeyDown (false);
+            voice->setKeyHeld (false);
 
             if (! sustainDown[(size_t) juce::jlimit (0, kNumMidiChannels, channel)])
                 releaseVoice (*voice, true);
@@ -455,7 +455,7 @@ void MySynth::handleSustainPedal (int midiChannel, bool isDown)
     }
 
     for (auto* voice : voices)
-        if (voice->getPlayingNote() >= 0 && voice->getPlayingChannel() == midiChannel && ! voice->isKeyDown())
+        if (voice->getPlayingNote() >= 0 && voice->getPlayingChannel() == midiChannel && ! voice->isKeyHeld())
             releaseVoice (*voice, false);
 
     sustainDown.reset (channel);

@@ -144,7 +144,7 @@ void SynthVoice::setPlaying (int note, int channel, juce::SynthesiserSound* newS
     playingChannel = channel;
     sound = newSound;
     noteStartNumber = startNumber;
-    keyDown = true;
+    keyHeld = true;
 }
 
 //==============================================================================
@@ -277,6 +277,7 @@ void SynthVoice::quickRelease (bool markStolen)
 void SynthVoice::silence()
 {
     keyDown = false;
+    keyHeld = false;
     pendingStart = {};
     pendingStop = {};
     endVoice();
@@ -923,12 +924,6 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
     {
         const bool silent = ampBuffer[i] < kSilence;
 
-        if (! keyDown && silent && ! quickReleasing)
-        {
-            endVoice();
-            break;
-        }
-
         if (quickReleasing && silent)
         {
             quickReleasing = false;
@@ -941,10 +936,26 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
                 pendingStart = {};
                 beginNote (start.note, start.sound, start.wheel, start.legato, start.velocity);
             }
-            else if (! keyDown)
+            else
             {
-                endVoice();
+                // Nothing follows the fade (all sound off): a stop that came
+                // meanwhile belongs to the note that has faded.
+                if (pendingStop.count > 0)
+                {
+                    const auto stop = pendingStop;
+                    pendingStop = {};
+                    endNote (stop.allowTailOff, stop.legato);
+                }
+
+                if (! keyDown)
+                    endVoice();
             }
+            break;
+        }
+
+        if (! keyDown && silent)
+        {
+            endVoice();
             break;
         }
 

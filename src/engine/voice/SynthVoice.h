@@ -94,8 +94,16 @@ public:
 
     //==============================================================================
     bool isSounding() const noexcept            { return sounding.load (std::memory_order_relaxed); }
+
+    /** The voice's own key: down from a note's start to its release (a
+        deferred start or stop moves it only when carried out). */
     bool isKeyDown() const noexcept             { return keyDown; }
-    void setKeyDown (bool down) noexcept        { keyDown = down; }
+
+    /** The player's key, as MySynth sees it: held from the note-on that took
+        the voice to its note-off (the sustain pedal releases voices whose key
+        is no longer held). */
+    bool isKeyHeld() const noexcept             { return keyHeld; }
+    void setKeyHeld (bool held) noexcept        { keyHeld = held; }
     bool isQuickReleasing() const noexcept      { return quickReleasing; }
     bool wasStolen() const noexcept             { return stolen; }
 
@@ -216,6 +224,7 @@ private:
     juce::SynthesiserSound* sound = nullptr;
     std::atomic<bool> sounding { false };
     bool keyDown = false;
+    bool keyHeld = false;
     bool filterEnvelopeRunning = false;
     bool modEnvelopeRunning = false;
     bool quickReleasing = false;

@@ -24,7 +24,7 @@ namespace
 
     struct Step
     {
-        enum Kind { on, off, cc, render, param } kind;
+        enum Kind { on, off, cc, render, param, soundOff } kind;
         int a = 0;
         float b = 0.0f;
     };
@@ -34,6 +34,7 @@ namespace
     Step cc (int number, int value) { return { Step::cc, number, (float) value }; }
     Step render (int samples)       { return { Step::render, samples }; }
     Step param (int index, float v) { return { Step::param, index, v }; }
+    Step soundOff()                 { return { Step::soundOff }; }
 
     struct Scenario
     {
@@ -56,6 +57,7 @@ namespace
                 case Step::cc:     rig.controller (step.a, (int) step.b); break;
                 case Step::render: rig.render (step.a); break;
                 case Step::param:  rig.set (step.a, step.b); break;
+                case Step::soundOff: rig.synth.allSoundOff(); break;
             }
         }
     }
@@ -65,6 +67,7 @@ TEST (MySynth, VoiceAllocationScenarios)
 {
     const auto mono = param (Param::mono, 1.0f);
     const auto legato = param (Param::legato, 1.0f);
+    const auto slowAttack = param (Param::aAmpEnv, 50.0f);   // a new attack would still be rising after 64 samples
     const auto sustainPhase = render (4096);   // attack and decay are 0: the note holds its sustain
 
     const Scenario scenarios[] = {
@@ -75,9 +78,9 @@ TEST (MySynth, VoiceAllocationScenarios)
         { "mono: a key below the newest only leaves the stack",
           { mono, on (kC), on (kD), sustainPhase, off (kC), sustainPhase }, { kD }, 1, kD },
         { "legato: D takes over without a new attack",
-          { legato, on (kC), sustainPhase, on (kD), render (64) }, { kD }, 2, kD },
+          { legato, slowAttack, on (kC), sustainPhase, on (kD), render (64) }, { kD }, 2, kD },
         { "legato: releasing D moves back to C without a new attack",
-          { legato, on (kC), sustainPhase, on (kD), render (64), off (kD), render (64) }, { kC }, 1, kC },
+          { legato, slowAttack, on (kC), sustainPhase, on (kD), render (64), off (kD), render (64) }, { kC }, 1, kC },
         { "poly: with every voice busy the oldest note gives way",
           { param (Param::voiceCount, 2.0f), on (kC), render (256), on (kD), render (256), on (kE), render (1024) },
           { kD, kE }, 3, kE },
@@ -85,6 +88,12 @@ TEST (MySynth, VoiceAllocationScenarios)
           { on (kC), sustainPhase, cc (kSustain, 127), off (kC), sustainPhase }, { kC }, 0, kC },
         { "poly: lifting the pedal releases it",
           { on (kC), sustainPhase, cc (kSustain, 127), off (kC), sustainPhase, cc (kSustain, 0), sustainPhase }, {}, 0 },
+        { "poly: a note stolen under the pedal and released during the steal ends when the pedal lifts",
+          { param (Param::voiceCount, 1.0f), on (kC), sustainPhase, cc (kSustain, 127), off (kC), on (kD), off (kD),
+            render (1408), cc (kSustain, 0), sustainPhase }, {}, 0 },
+        { "stopped playback (all sound off, then all notes off) ends held and releasing notes; the next notes hold",
+          { param (Param::voiceCount, 2.0f), on (kC), on (kD), sustainPhase, off (kC), soundOff(), cc (123, 0),
+            render (1408), on (kE), on (kF), sustainPhase }, { kE, kF }, 2, kE },
         { "stray note-offs never drive the count below 0",
           { off (kC), off (kD), on (kE), sustainPhase }, { kE }, 1, kE },
         { "fewer voices while four notes play: the voices above the count are cut",
