@@ -127,15 +127,9 @@ void MySynth::applyToSynth (SynthParameter& parameter)
 
         case Param::mwAmt:
             modWheelAmount = value;
-            if (modWheelAmount < kMinWheelAmount)
-            {
-                if (lfoMode == SynthVoice::globalLfoMode)
-                    undoModWheelOnGlobalLfo();
-            }
-            else
-            {
-                applyModWheelToGlobalLfo();
-            }
+            if (modWheelAmount < kMinWheelAmount && lfoMode == SynthVoice::globalLfoMode)
+                undoModWheelOnGlobalLfo();
+            applyModWheelToGlobalLfo();   // also in poly mode, where the wheel's old share would stay behind
             break;
 
         case Param::voiceCount:

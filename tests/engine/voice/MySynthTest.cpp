@@ -210,3 +210,17 @@ TEST (MySynth, AOneChannelDeviceGetsNothingPastItsBuffer)
     for (int i = kSamples; i < kSamples + kGuard; ++i)
         ASSERT_EQ (memory[(size_t) i], kSentinel) << i;
 }
+
+TEST (MySynth, AModWheelAmountOfZeroTakesTheWheelOffTheGlobalLfoInEitherMode)
+{
+    SynthTestRig rig;
+    rig.set (Param::lfoPoly, 1.0f);
+    rig.set (Param::mwDest, 4.0f);                         // the wheel on the LFO amount
+    rig.set (Param::mwAmt, 1.0f);
+    rig.controller (1, 127);
+    EXPECT_FLOAT_EQ (rig.synth.getGlobalLfo().getDepth(), 1.0f);
+
+    rig.set (Param::mwAmt, 0.0f);                          // while the voices have their own LFOs
+    rig.set (Param::lfoMono, 1.0f);
+    EXPECT_FLOAT_EQ (rig.synth.getGlobalLfo().getDepth(), 0.0f);   // lfoAmt is 0
+}
