@@ -299,14 +299,13 @@ void SynthVoice::pitchWheelMoved (int newValue)
 {
     wheelPosition = newValue >= kWheelTop ? kWheelSteps : newValue / 128 - kWheelSteps;
     bendOffCentre = newValue != kWheelCentre;
-    applyBend();
+
+    if (pitchBendRange > 0)
+        applyBend();
 }
 
 void SynthVoice::applyBend()
 {
-    if (pitchBendRange <= 0)
-        return;
-
     const float semitones = (float) pitchBendRange * (float) wheelPosition / (float) kWheelSteps;
     forEachOscillator ([semitones] (SynthOscillator& o) { o.setPitchBend (semitones); });
 }
@@ -707,6 +706,7 @@ void SynthVoice::setPitchBendRange (const SynthParameter& record, bool)
 {
     pitchBendRange = (int) record.getValue() - 1;
 
+    // A held wheel follows the new range at once, back to the key for none.
     if (isSounding() && bendOffCentre)
         applyBend();
 }

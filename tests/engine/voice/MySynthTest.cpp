@@ -186,6 +186,10 @@ TEST (MySynth, PitchWheelBendsByTheRange)
     rig.set (Param::pbRange, 13.0f);                       // the wheel is off centre: re-bent to 12
     rig.render (1024);
     EXPECT_NEAR (rig.synth.getSynthVoice (v).getOscillator (0, 0).getPitch(), (float) keyOf (69) + 12.0f, 1.0e-4f);
+
+    rig.set (Param::pbRange, 1.0f);                        // no range: back to the key
+    rig.render (1024);
+    EXPECT_NEAR (rig.synth.getSynthVoice (v).getOscillator (0, 0).getPitch(), (float) keyOf (69), 1.0e-4f);
 }
 
 TEST (MySynth, AOneChannelDeviceGetsNothingPastItsBuffer)
