@@ -800,9 +800,6 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
         return;
     }
 
-    for (auto& channel : output)
-        std::fill (channel, channel + numSamples, 0.0f);
-
     if (voiceLfoRuns)
         voiceLfo.render (voiceLfoBuffer, numSamples);
 
@@ -831,26 +828,43 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
 
     using FVO = juce::FloatVectorOperations;
 
-    for (int s = 0; s < activeSlots; ++s)
+    if (numChannels == 1)
     {
-        FVO::clear (slotBuffer, numSamples);
-        slots[(size_t) s]->render (slotBuffer, numSamples, scratch, run1, run2, runSub);
+        // Every slot sits in the centre: the slots add up first, scaled once.
+        FVO::clear (output[0], numSamples);
 
-        if (numChannels == 1)
+        for (int s = 0; s < activeSlots; ++s)
+            slots[(size_t) s]->render (output[0], numSamples, scratch, run1, run2, runSub);
+
+        FVO::multiply (output[0], kCentreGain, numSamples);
+    }
+    else
+    {
+        // Slots 0 and 2 share one pair of pan gains and slots 1 and 3 the
+        // mirrored pair: each pair adds up first and is panned once.
+        for (auto& sum : slotPairs)
+            FVO::clear (sum, numSamples);
+
+        for (int s = 0; s < activeSlots; ++s)
+            slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub);
+
+        const float* const even = slotPairs[0];
+        const float* const odd = slotPairs[1];
+
+        if (spreading)
         {
-            FVO::addWithMultiply (output[0], slotBuffer, kCentreGain, numSamples);
-        }
-        else if (spreading)
-        {
-            // Odd slots mirror the even ones.
-            const bool even = s % 2 == 0;
-            FVO::addWithMultiply (output[0], slotBuffer, even ? spreadLeft : spreadRight, numSamples);
-            FVO::addWithMultiply (output[1], slotBuffer, even ? spreadRight : spreadLeft, numSamples);
+            FVO::multiply (output[0], even, spreadLeft, numSamples);
+            FVO::addWithMultiply (output[0], odd, spreadRight, numSamples);
+            FVO::multiply (output[1], even, spreadRight, numSamples);
+            FVO::addWithMultiply (output[1], odd, spreadLeft, numSamples);
         }
         else
         {
-            FVO::addWithMultiply (output[0], slotBuffer, slotLeft[(size_t) s], numSamples);
-            FVO::addWithMultiply (output[1], slotBuffer, slotRight[(size_t) s], numSamples);
+            const float left = slotLeft[0], right = slotRight[0];
+            FVO::copyWithMultiply (output[0], even, left, numSamples);
+            FVO::addWithMultiply (output[0], odd, right, numSamples);
+            FVO::copyWithMultiply (output[1], even, right, numSamples);
+            FVO::addWithMultiply (output[1], odd, left, numSamples);
         }
     }
 

@@ -210,7 +210,7 @@ private:
     alignas (16) float filterEnvelopeBuffer[kMaxSubBlock] {};
     alignas (16) float voiceLfoBuffer[kMaxSubBlock] {};
     alignas (16) float output[kMaxChannels][kMaxSubBlock] {};
-    alignas (16) float slotBuffer[kMaxSubBlock] {};
+    alignas (16) float slotPairs[2][kMaxSubBlock] {};     // slots 0 and 2, slots 1 and 3
     alignas (16) float spreadLeft[kMaxSubBlock] {};
     alignas (16) float spreadRight[kMaxSubBlock] {};
 

@@ -233,3 +233,61 @@ TEST (MySynth, AModWheelAmountOfZeroTakesTheWheelOffTheGlobalLfoInEitherMode)
     rig.set (Param::lfoMono, 1.0f);
     EXPECT_FLOAT_EQ (rig.synth.getGlobalLfo().getDepth(), 0.0f);   // lfoAmt is 0
 }
+
+TEST (MySynth, UnisonSpreadPansTheSlotsApartInMirroredPairs)
+{
+    // Slots 0 and 2 detune up (by half and all of the detune) and pan right at
+    // full spread; slots 1 and 3 detune down and pan left.
+    constexpr double kRate = 44100.0, kA4 = 440.0, kDetune = 0.5;
+    auto detuned = [] (double semitones) { return kA4 * std::pow (2.0, semitones / 12.0); };
+
+    struct Case { float unisonVoice; std::vector<double> right, left; };
+    const Case cases[] = {
+        { 1.0f, { detuned (kDetune / 2) }, { detuned (-kDetune / 2) } },
+        { 2.0f, { detuned (kDetune / 2), detuned (kDetune) }, { detuned (-kDetune / 2), detuned (-kDetune) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (float spread : { 1.0f, 0.0f })
+        {
+            SynthTestRig rig;
+            auto patch = test::plainPatch();
+            patch[Param::osc1Wave] = 5.0f;   // sine
+            patch[Param::unisonOn] = 1.0f;   patch[Param::unisonVoice] = c.unisonVoice;
+            patch[Param::unisonDetune] = (float) kDetune;   patch[Param::unisonSpread] = spread;
+            rig.load (patch);
+            rig.noteOn (69);
+            rig.render (2048);
+
+            constexpr int kSamples = 44100;
+            juce::AudioBuffer<float> buffer (2, kSamples);
+            for (int start = 0; start < kSamples; start += kMaxSubBlock)
+                rig.synth.renderSubBlock (buffer, start, std::min (kMaxSubBlock, kSamples - start));
+
+            const float* left = buffer.getReadPointer (0);
+            const float* right = buffer.getReadPointer (1);
+            const int v = rig.voicePlaying (69);
+
+            if (spread == 0.0f)
+            {
+                EXPECT_EQ (rig.synth.getSynthVoice (v).getNumChannels(), 1);
+                for (int i = 0; i < kSamples; ++i)
+                    ASSERT_EQ (left[i], right[i]) << i;
+                continue;
+            }
+
+            EXPECT_EQ (rig.synth.getSynthVoice (v).getNumChannels(), 2);
+            for (double hz : c.right)
+            {
+                EXPECT_GT (test::amplitudeAt (right, kSamples, hz, kRate), 0.05) << c.unisonVoice << " " << hz;
+                EXPECT_LT (test::amplitudeAt (left, kSamples, hz, kRate), 0.005) << c.unisonVoice << " " << hz;
+            }
+            for (double hz : c.left)
+            {
+                EXPECT_GT (test::amplitudeAt (left, kSamples, hz, kRate), 0.05) << c.unisonVoice << " " << hz;
+                EXPECT_LT (test::amplitudeAt (right, kSamples, hz, kRate), 0.005) << c.unisonVoice << " " << hz;
+            }
+        }
+    }
+}
