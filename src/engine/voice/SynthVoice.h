@@ -104,6 +104,7 @@ public:
         is no longer held). */
     bool isKeyHeld() const noexcept             { return keyHeld; }
     void setKeyHeld (bool held) noexcept        { keyHeld = held; }
+
     bool isQuickReleasing() const noexcept      { return quickReleasing; }
     bool wasStolen() const noexcept             { return stolen; }
 
