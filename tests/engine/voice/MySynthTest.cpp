@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 #include <gtest/gtest.h>
 #include "SignalAnalysis.h"
@@ -288,6 +289,93 @@ TEST (MySynth, UnisonSpreadPansTheSlotsApartInMirroredPairs)
                 EXPECT_GT (test::amplitudeAt (left, kSamples, hz, kRate), 0.05) << c.unisonVoice << " " << hz;
                 EXPECT_LT (test::amplitudeAt (right, kSamples, hz, kRate), 0.005) << c.unisonVoice << " " << hz;
             }
+        }
+    }
+}
+
+TEST (MySynth, RandomPlayingLeavesNoVoiceBehindOnceEveryKeyIsUp)
+{
+    // Notes, the pedal, all sound off, all notes off, voice modes and counts in
+    // random order; once every key and the pedal are up, every voice frees itself.
+    constexpr int kRuns = 120, kSteps = 60, kLowestNote = 60, kNotes = 6, kLongestRender = 800;
+
+    for (int run = 0; run < kRuns; ++run)
+    {
+        SynthTestRig rig;
+        std::mt19937 random ((unsigned) run);
+        auto below = [&random] (int n) { return (int) (random() % (unsigned) n); };
+        std::set<int> keysDown;
+        bool pedalDown = false;
+        juce::String played;
+
+        for (int step = 0; step < kSteps; ++step)
+        {
+            const int choice = below (100);
+
+            if (choice < 35)
+            {
+                const int note = kLowestNote + below (kNotes);
+                if (keysDown.insert (note).second)
+                {
+                    rig.noteOn (note);
+                    played << " on" << note;
+                }
+            }
+            else if (choice < 65)
+            {
+                if (! keysDown.empty())
+                {
+                    auto key = std::next (keysDown.begin(), below ((int) keysDown.size()));
+                    rig.noteOff (*key);
+                    played << " off" << *key;
+                    keysDown.erase (key);
+                }
+            }
+            else if (choice < 70)
+            {
+                pedalDown = ! pedalDown;
+                rig.controller (kSustain, pedalDown ? 127 : 0);
+                played << (pedalDown ? " pedal" : " nopedal");
+            }
+            else if (choice < 73)
+            {
+                rig.synth.allSoundOff();
+                played << " soundoff";
+            }
+            else if (choice < 75)
+            {
+                rig.controller (123, 0);
+                played << " notesoff";
+            }
+            else if (choice < 78)
+            {
+                const int mode = below (3);
+                rig.set (Param::mono + mode, 1.0f);
+                played << " mode" << mode;
+            }
+            else if (choice < 80)
+            {
+                const int count = 1 + below (MySynth::kMaxVoices);
+                rig.set (Param::voiceCount, (float) count);
+                played << " voices" << count;
+            }
+            else
+            {
+                const int samples = 1 + below (kLongestRender);
+                rig.render (samples);
+                played << " render" << samples;
+            }
+        }
+
+        for (int note : keysDown)
+            rig.noteOff (note);
+        rig.controller (kSustain, 0);
+        rig.render (8192);   // a quick release and the 10 ms release are long over
+
+        for (int v = 0; v < MySynth::kMaxVoices; ++v)
+        {
+            const auto& voice = rig.synth.getSynthVoice (v);
+            ASSERT_FALSE (voice.isSounding() || voice.getPlayingNote() >= 0) << "voice " << v << ":" << played;
         }
     }
 }
