@@ -18,38 +18,38 @@ namespace
 
     constexpr std::optional<float> noReset = std::nullopt;
 
-    constexpr ControlSpec toggle (int index, S section, const char* caption, int radioGroup = 0, bool onAfterBuilding = false)
+    constexpr ControlRow toggle (int index, S section, const char* caption, int radioGroup = 0, bool onAfterBuilding = false)
     {
-        ControlSpec spec { index, section, C::toggle, Pic::lamps, caption, {}, {}, noReset };
-        spec.radioGroup = radioGroup;
-        spec.onAfterBuilding = onAfterBuilding;
-        return spec;
+        ControlRow row { index, section, C::toggle, Pic::lamps, caption, {}, {}, noReset };
+        row.radioGroup = radioGroup;
+        row.onAfterBuilding = onAfterBuilding;
+        return row;
     }
 
-    constexpr ControlSpec pictureCombo (int index, S section, const char* caption, TableList<ComboItem> items,
+    constexpr ControlRow pictureCombo (int index, S section, const char* caption, TableList<ComboItem> items,
                                         bool pulseIconFollowsWidth)
     {
-        ControlSpec spec { index, section, C::pictureCombo, Pic::comboSmall, caption, {}, items, noReset };
-        spec.pulseIconFollowsWidth = pulseIconFollowsWidth;
-        return spec;
+        ControlRow row { index, section, C::pictureCombo, Pic::comboSmall, caption, {}, items, noReset };
+        row.pulseIconFollowsWidth = pulseIconFollowsWidth;
+        return row;
     }
 
-    constexpr ControlSpec textCombo (int index, S section, Pic pictures, const char* caption, TableList<ComboItem> items)
+    constexpr ControlRow textCombo (int index, S section, Pic pictures, const char* caption, TableList<ComboItem> items)
     {
         return { index, section, C::textCombo, pictures, caption, {}, items, noReset };
     }
 
-    constexpr ControlSpec slider (int index, S section, C type, Pic pictures, const char* caption,
+    constexpr ControlRow slider (int index, S section, C type, Pic pictures, const char* caption,
                                   TableList<float> notches, std::optional<float> doubleClick,
                                   int dragSensitivity = 0, SkewKind skew = SkewKind::none, float skewValue = 0.0f,
                                   RangeArc arc = RangeArc::none)
     {
-        ControlSpec spec { index, section, type, pictures, caption, notches, {}, doubleClick };
-        spec.dragSensitivity = dragSensitivity;
-        spec.skew = skew;
-        spec.skewValue = skewValue;
-        spec.arc = arc;
-        return spec;
+        ControlRow row { index, section, type, pictures, caption, notches, {}, doubleClick };
+        row.dragSensitivity = dragSensitivity;
+        row.skew = skew;
+        row.skewValue = skewValue;
+        row.arc = arc;
+        return row;
     }
 
     constexpr auto factor = SkewKind::factor;
@@ -128,7 +128,7 @@ namespace
     constexpr ComboItem kUnisonVoiceItems[] { { "2", 1, W::none }, { "4", 2, W::none } };
 
     //==============================================================================
-    constexpr std::array<ControlSpec, kNumPanelControls> kControls {{
+    constexpr std::array<ControlRow, kNumPanelControls> kControls {{
         // Oscillator 1
         toggle (Param::osc1On, S::osc1, nullptr),
         pictureCombo (Param::osc1Wave, S::osc1, "osc1WaveLabel", list (kOscWaveItems), true),
@@ -261,7 +261,7 @@ namespace
     constexpr bool H = true;        // a section header
     constexpr bool after = true;    // created after the section's controls
 
-    constexpr std::array<CaptionSpec, kNumPanelCaptions> kCaptions {{
+    constexpr std::array<CaptionRow, kNumPanelCaptions> kCaptions {{
         { "osc1Label",             "OSC 1",        S::osc1,           H,     false },
         { "osc1WaveLabel",         "WAVE",         S::osc1,           false, false },
         { "osc1FineLabel",         "FINE",         S::osc1,           false, false },
@@ -402,8 +402,8 @@ namespace
     constexpr int countControls (int index)
     {
         int n = 0;
-        for (const auto& spec : kControls)
-            n += spec.index == index ? 1 : 0;
+        for (const auto& row : kControls)
+            n += row.index == index ? 1 : 0;
         return n;
     }
 
@@ -420,8 +420,8 @@ namespace
     constexpr int countControlsWhere (Predicate predicate)
     {
         int n = 0;
-        for (const auto& spec : kControls)
-            n += predicate (spec) ? 1 : 0;
+        for (const auto& row : kControls)
+            n += predicate (row) ? 1 : 0;
         return n;
     }
 
@@ -435,8 +435,8 @@ namespace
                     return false;
 
             bool found = false;
-            for (const auto& spec : kControls)
-                found = found || (spec.index == order[i] && isOfKind (spec));
+            for (const auto& row : kControls)
+                found = found || (row.index == order[i] && isOfKind (row));
 
             if (! found)
                 return false;
@@ -466,8 +466,8 @@ namespace
 
     constexpr bool everyLinkedCaptionExists()
     {
-        for (const auto& spec : kControls)
-            if (spec.caption != nullptr && ! captionExists (spec.caption, false))
+        for (const auto& row : kControls)
+            if (row.caption != nullptr && ! captionExists (row.caption, false))
                 return false;
 
         return true;
@@ -487,37 +487,37 @@ namespace
     }
 
     static_assert (everyParameterButOsc1SemiHasOneControl());
-    static_assert (countControlsWhere ([] (const ControlSpec& s) { return s.isSlider(); }) == kNumPanelSliders);
-    static_assert (countControlsWhere ([] (const ControlSpec& s) { return s.isComboBox(); }) == kNumPanelComboBoxes);
-    static_assert (countControlsWhere ([] (const ControlSpec& s) { return s.isToggle(); }) == kNumPanelToggles);
+    static_assert (countControlsWhere ([] (const ControlRow& s) { return s.isSlider(); }) == kNumPanelSliders);
+    static_assert (countControlsWhere ([] (const ControlRow& s) { return s.isComboBox(); }) == kNumPanelComboBoxes);
+    static_assert (countControlsWhere ([] (const ControlRow& s) { return s.isToggle(); }) == kNumPanelToggles);
     static_assert (kNumPanelSliders + kNumPanelComboBoxes + kNumPanelToggles == kNumPanelControls);
-    static_assert (listHoldsEachOnce (kSliderOrder, [] (const ControlSpec& s) { return s.isSlider(); }));
-    static_assert (listHoldsEachOnce (kComboBoxOrder, [] (const ControlSpec& s) { return s.isComboBox(); }));
-    static_assert (listHoldsEachOnce (kToggleOrder, [] (const ControlSpec& s) { return s.isToggle(); }));
+    static_assert (listHoldsEachOnce (kSliderOrder, [] (const ControlRow& s) { return s.isSlider(); }));
+    static_assert (listHoldsEachOnce (kComboBoxOrder, [] (const ControlRow& s) { return s.isComboBox(); }));
+    static_assert (listHoldsEachOnce (kToggleOrder, [] (const ControlRow& s) { return s.isToggle(); }));
     static_assert (captionNamesAreUnique());
     static_assert (everyLinkedCaptionExists());
     static_assert (headerOrderHoldsEveryHeader());
-    static_assert (countControlsWhere ([] (const ControlSpec& s) { return s.dragSensitivity > 0; }) == 29);
-    static_assert (countControlsWhere ([] (const ControlSpec& s) { return s.skew != SkewKind::none; }) == 23);
+    static_assert (countControlsWhere ([] (const ControlRow& s) { return s.dragSensitivity > 0; }) == 29);
+    static_assert (countControlsWhere ([] (const ControlRow& s) { return s.skew != SkewKind::none; }) == 23);
 }
 
-const std::array<ControlSpec, kNumPanelControls> panelControls = kControls;
-const std::array<CaptionSpec, kNumPanelCaptions> panelCaptions = kCaptions;
+const std::array<ControlRow, kNumPanelControls> panelControls = kControls;
+const std::array<CaptionRow, kNumPanelCaptions> panelCaptions = kCaptions;
 const std::array<int, kNumPanelSliders> panelSliderOrder = kSliderOrder;
 const std::array<int, kNumPanelComboBoxes> panelComboBoxOrder = kComboBoxOrder;
 const std::array<int, kNumPanelToggles> panelToggleOrder = kToggleOrder;
 const std::array<const char*, kNumHeaderCaptions> panelHeaderOrder = kHeaderOrder;
 
-const ControlSpec* findControlSpec (int parameterIndex)
+const ControlRow* findControlRow (int parameterIndex)
 {
-    for (const auto& spec : panelControls)
-        if (spec.index == parameterIndex)
-            return &spec;
+    for (const auto& row : panelControls)
+        if (row.index == parameterIndex)
+            return &row;
 
     return nullptr;
 }
 
-const CaptionSpec* findCaptionSpec (const char* name)
+const CaptionRow* findCaptionRow (const char* name)
 {
     for (const auto& caption : panelCaptions)
         if (sameText (caption.name, name))

@@ -85,7 +85,7 @@ struct TableList
     constexpr const T& operator[] (int i) const noexcept { return data[i]; }
 };
 
-struct ControlSpec
+struct ControlRow
 {
     int index;                          // Param::Index
     PanelSection section;
@@ -109,7 +109,7 @@ struct ControlSpec
     constexpr bool isFader() const noexcept { return pictures == PanelPictures::faderTrack; }
 };
 
-struct CaptionSpec
+struct CaptionRow
 {
     const char* name;
     const char* text;
@@ -119,10 +119,10 @@ struct CaptionSpec
 };
 
 /** Every control, in building order. */
-extern const std::array<ControlSpec, kNumPanelControls> panelControls;
+extern const std::array<ControlRow, kNumPanelControls> panelControls;
 
 /** Every caption, in building order within its section. */
-extern const std::array<CaptionSpec, kNumPanelCaptions> panelCaptions;
+extern const std::array<CaptionRow, kNumPanelCaptions> panelCaptions;
 
 /** The panel's lists, by parameter index, in their fixed orders. */
 extern const std::array<int, kNumPanelSliders> panelSliderOrder;
@@ -131,9 +131,9 @@ extern const std::array<int, kNumPanelToggles> panelToggleOrder;
 extern const std::array<const char*, kNumHeaderCaptions> panelHeaderOrder;
 
 /** The row of a parameter's control, or nullptr for a parameter without one. */
-const ControlSpec* findControlSpec (int parameterIndex);
+const ControlRow* findControlRow (int parameterIndex);
 
 /** The row of a caption by name, or nullptr. */
-const CaptionSpec* findCaptionSpec (const char* name);
+const CaptionRow* findCaptionRow (const char* name);
 
 } // namespace tonequill

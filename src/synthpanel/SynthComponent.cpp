@@ -146,15 +146,15 @@ void SynthComponent::loadPictures()
 
 void SynthComponent::linkCaptions()
 {
-    for (const auto& spec : panelControls)
+    for (const auto& row : panelControls)
     {
-        auto* caption = spec.caption != nullptr ? getCaption (spec.caption) : nullptr;
+        auto* caption = row.caption != nullptr ? getCaption (row.caption) : nullptr;
 
-        if (auto* slider = getSlider (spec.index))
+        if (auto* slider = getSlider (row.index))
             slider->caption = caption;
-        else if (auto* box = getComboBox (spec.index))
+        else if (auto* box = getComboBox (row.index))
             box->caption = caption;
-        else if (auto* toggle = getToggle (spec.index))
+        else if (auto* toggle = getToggle (row.index))
             toggle->caption = caption;
     }
 }

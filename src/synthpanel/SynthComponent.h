@@ -170,8 +170,8 @@ private:
     void setRanges();
     void configureSliders();
 
-    void buildCaption (const CaptionSpec& spec);
-    void buildControl (const ControlSpec& spec);
+    void buildCaption (const CaptionRow& row);
+    void buildControl (const ControlRow& row);
     const PictureSet* getPictureSet (PanelPictures pictures) const;
     const juce::Image* getWaveIcon (WaveIcon icon) const;
 

@@ -58,12 +58,12 @@ void SynthComponent::buildControls()
     }
 }
 
-void SynthComponent::buildCaption (const CaptionSpec& spec)
+void SynthComponent::buildCaption (const CaptionRow& row)
 {
-    auto label = std::make_unique<SynthLabel> (spec.name, spec.text);
+    auto label = std::make_unique<SynthLabel> (row.name, row.text);
 
     // Section headers get the heavy face from the constructor.
-    if (! spec.header)
+    if (! row.header)
         label->setFont (smallCaptionFont());
 
     addAndMakeVisible (*label);
@@ -71,55 +71,55 @@ void SynthComponent::buildCaption (const CaptionSpec& spec)
     ownedChildren.push_back (std::move (label));
 }
 
-void SynthComponent::buildControl (const ControlSpec& spec)
+void SynthComponent::buildControl (const ControlRow& row)
 {
-    const juce::String name (parameterIds[(size_t) spec.index]);
-    const auto index = (size_t) spec.index;
+    const juce::String name (parameterIds[(size_t) row.index]);
+    const auto index = (size_t) row.index;
     std::unique_ptr<juce::Component> control;
 
-    if (spec.isToggle())
+    if (row.isToggle())
     {
-        auto button = std::make_unique<MyButton> (name, &toggleLamps, &toggleLampPressed, spec.index);
+        auto button = std::make_unique<MyButton> (name, &toggleLamps, &toggleLampPressed, row.index);
         addAndMakeVisible (*button);
         button->setImageVariant (0);
 
-        if (spec.radioGroup != 0)
+        if (row.radioGroup != 0)
         {
-            button->setRadioGroupId (spec.radioGroup);
-            (spec.radioGroup == 1 ? voiceModeButtons : lfoModeButtons).add (button.get());
+            button->setRadioGroupId (row.radioGroup);
+            (row.radioGroup == 1 ? voiceModeButtons : lfoModeButtons).add (button.get());
         }
 
-        if (spec.onAfterBuilding)
+        if (row.onAfterBuilding)
             button->setToggle (true, false);
 
         toggleByIndex[index] = button.get();
         lockStateByIndex[index] = &button->lockState;
         control = std::move (button);
     }
-    else if (spec.type == ControlClass::pictureCombo)
+    else if (row.type == ControlClass::pictureCombo)
     {
-        auto box = std::make_unique<ComboImageBox> (name, getPictureSet (spec.pictures),
-                                                    spec.pulseIconFollowsWidth ? &pulseIcons : nullptr);
+        auto box = std::make_unique<ComboImageBox> (name, getPictureSet (row.pictures),
+                                                    row.pulseIconFollowsWidth ? &pulseIcons : nullptr);
         addAndMakeVisible (*box);
         box->imagePlacement = juce::RectanglePlacement::stretchToFit;
 
-        for (const auto& item : spec.items)
+        for (const auto& item : row.items)
             box->addItem (getWaveIcon (item.icon), item.text, item.id);
 
-        box->parameterIndex = spec.index;
+        box->parameterIndex = row.index;
         comboBoxByIndex[index] = box.get();
         lockStateByIndex[index] = &box->lockState;
         control = std::move (box);
     }
-    else if (spec.type == ControlClass::textCombo)
+    else if (row.type == ControlClass::textCombo)
     {
-        auto box = std::make_unique<MyComboBox> (name, getPictureSet (spec.pictures));
+        auto box = std::make_unique<MyComboBox> (name, getPictureSet (row.pictures));
         addAndMakeVisible (*box);
 
-        for (const auto& item : spec.items)
+        for (const auto& item : row.items)
             box->addItem (item.text, item.id);
 
-        box->parameterIndex = spec.index;
+        box->parameterIndex = row.index;
         comboBoxByIndex[index] = box.get();
         lockStateByIndex[index] = &box->lockState;
         control = std::move (box);
@@ -128,32 +128,32 @@ void SynthComponent::buildControl (const ControlSpec& spec)
     {
         juce::Array<float> notches;
 
-        for (const auto notch : spec.notches)
+        for (const auto notch : row.notches)
             notches.add (notch);
 
-        auto slider = makeSlider (spec.type, name, notches);
+        auto slider = makeSlider (row.type, name, notches);
         addAndMakeVisible (*slider);
-        slider->images = getPictureSet (spec.pictures);
+        slider->images = getPictureSet (row.pictures);
 
-        if (spec.arc != RangeArc::none)
+        if (row.arc != RangeArc::none)
         {
-            slider->markerImage = spec.arc == RangeArc::up ? &fineArcUp : &fineArcDown;
-            slider->markerPosition = spec.arc == RangeArc::up ? 1 : 0;
+            slider->markerImage = row.arc == RangeArc::up ? &fineArcUp : &fineArcDown;
+            slider->markerPosition = row.arc == RangeArc::up ? 1 : 0;
             slider->showMarker = true;
         }
 
-        slider->setSliderStyle (spec.isFader() ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
+        slider->setSliderStyle (row.isFader() ? juce::Slider::LinearVertical : juce::Slider::RotaryVerticalDrag);
 
-        if (spec.doubleClick.has_value())
-            slider->setDoubleClickReturnValue (true, (double) *spec.doubleClick);
+        if (row.doubleClick.has_value())
+            slider->setDoubleClickReturnValue (true, (double) *row.doubleClick);
 
-        slider->parameterIndex = spec.index;
+        slider->parameterIndex = row.index;
         sliderByIndex[index] = slider.get();
         lockStateByIndex[index] = &slider->lockState;
         control = std::move (slider);
     }
 
-    visibility.watch (*control, spec.index);
+    visibility.watch (*control, row.index);
     ownedChildren.push_back (std::move (control));
 }
 
@@ -192,10 +192,10 @@ const juce::Image* SynthComponent::getWaveIcon (WaveIcon icon) const
 //==============================================================================
 void SynthComponent::setDragSensitivities()
 {
-    for (const auto& spec : panelControls)
-        if (spec.dragSensitivity > 0)
-            if (auto* slider = getSlider (spec.index))
-                slider->setMouseDragSensitivity (spec.dragSensitivity);
+    for (const auto& row : panelControls)
+        if (row.dragSensitivity > 0)
+            if (auto* slider = getSlider (row.index))
+                slider->setMouseDragSensitivity (row.dragSensitivity);
 }
 
 void SynthComponent::setSkewFactors()
@@ -204,12 +204,12 @@ void SynthComponent::setSkewFactors()
     // skew = ln 0.5 / ln ((mid - minimum) / (maximum - minimum)).
     for (auto* slider : sliders)
     {
-        const auto* spec = findControlSpec (slider->parameterIndex);
+        const auto* row = findControlRow (slider->parameterIndex);
 
-        if (spec->skew == SkewKind::factor)
-            slider->setSkewFactor ((double) spec->skewValue, false);
-        else if (spec->skew == SkewKind::midPoint)
-            slider->setSkewFactorFromMidPoint ((double) spec->skewValue);
+        if (row->skew == SkewKind::factor)
+            slider->setSkewFactor ((double) row->skewValue, false);
+        else if (row->skew == SkewKind::midPoint)
+            slider->setSkewFactorFromMidPoint ((double) row->skewValue);
     }
 }
 
