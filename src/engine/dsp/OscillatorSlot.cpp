@@ -26,20 +26,6 @@ OscillatorSlot::OscillatorSlot (int unisonSlot, const SynthWavetables& tables)
     oscillators[1].partner = &oscillators[0];
 }
 
-void OscillatorSlot::runAlone (SynthOscillator& oscillator, float* slotBuffer, OscillatorBlock& block,
-                               int numSamples, OscillatorRun run) noexcept
-{
-    if (run == OscillatorRun::still)
-        return;
-
-    oscillator.prepareBlock (block, numSamples);
-
-    if (run == OscillatorRun::render)
-        oscillator.renderInto (slotBuffer, block, numSamples);
-    else
-        oscillator.advance (block, numSamples);
-}
-
 template <int wave1, int wave2>
 void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun run1, OscillatorRun run2) noexcept
 {
@@ -175,6 +161,49 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
     auto& o2 = oscillators[1];
     const bool coupled = o1.isFmActive() || o1.isSyncMaster() || o2.isRingActive() || o2.crossfade > 0;
 
+    // Oscillators that each read one table for the whole block wait to be
+    // read together in one pass; any other rendering first lets the waiting
+    // ones add theirs, so that the slot's sum keeps the order 1, 2, sub.
+    SteadyReading* const readings = scratch.readings;
+    SynthOscillator* readers[OscillatorScratch::kMaxReadings];
+    int waiting = 0;
+
+    const auto addWaiting = [&]
+    {
+        if (waiting == 0)
+            return;
+
+        addSteadyReadings (slotBuffer, readings, waiting, numSamples);
+
+        for (int r = 0; r < waiting; ++r)
+            readers[r]->finishSteadyReading (readings[r]);
+
+        waiting = 0;
+    };
+
+    const auto runAlone = [&] (SynthOscillator& oscillator, OscillatorBlock& block, OscillatorRun run)
+    {
+        if (run == OscillatorRun::still)
+            return;
+
+        oscillator.prepareBlock (block, numSamples);
+
+        if (run == OscillatorRun::advance)
+        {
+            oscillator.advance (block, numSamples);
+        }
+        else if (oscillator.readsOneTable (block))
+        {
+            oscillator.startSteadyReading (readings[waiting], block, numSamples);
+            readers[waiting++] = &oscillator;
+        }
+        else
+        {
+            addWaiting();
+            oscillator.renderInto (slotBuffer, block, numSamples);
+        }
+    };
+
     if (coupled && (run1 != OscillatorRun::still || run2 != OscillatorRun::still))
     {
         using Render = void (OscillatorSlot::*) (OscillatorScratch&, int, OscillatorRun, OscillatorRun) noexcept;
@@ -213,11 +242,13 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
     }
     else
     {
-        runAlone (o1, slotBuffer, scratch.first, numSamples, run1);
-        runAlone (o2, slotBuffer, scratch.second, numSamples, run2);
+        runAlone (o1, scratch.first, run1);
+        runAlone (o2, scratch.second, run2);
     }
 
-    runAlone (oscillators[2], slotBuffer, scratch.first, numSamples, runSub);
+    // (the sub's block may reuse oscillator 1's: a waiting reading keeps what it needs)
+    runAlone (oscillators[2], scratch.first, runSub);
+    addWaiting();
 }
 
 } // namespace tonequill

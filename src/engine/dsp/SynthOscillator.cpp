@@ -547,75 +547,25 @@ const float* SynthOscillator::getPulseTable (const float* sawTable) noexcept
     return pulseTable;
 }
 
-template <bool ramping>
-void SynthOscillator::renderSingleTable (float* buffer, const OscillatorBlock& b, int numSamples) noexcept
+void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBlock& b, int numSamples) noexcept
 {
-    // Four samples at a time: positions p0 + i x increment brought into the
-    // cycle, four table pairs fetched and interpolated together.
-    const float* const t = b.base;
-    const float p0 = phase;
-    const float inc = increment;
-    const Float4 lanes { 0.0f, 1.0f, 2.0f, 3.0f };
-    alignas (16) float gains[kMaxSubBlock];
+    r.table = wave == pulse ? getPulseTable (b.base) : b.base;
+    r.phase = phase;
+    r.increment = increment;
+    r.ramping = level.isRamping();
 
-    if constexpr (ramping)
+    if (r.ramping)
         for (int i = 0; i < numSamples; ++i)
-            gains[i] = level.next();
+            r.gains[i] = level.next();
 
-    const Float4 steadyGain = vec::splat (level.current);
-    const Float4 step = vec::splat (inc * (float) kLanes);
-    Float4 position = p0 + lanes * inc;
-    position -= kLength * vec::toFloat (vec::toInt (position * (1.0f / kLength)));
-    Float4 previous = position;
-    Float4 s {};
-    int i = 0;
+    r.gain = level.current;
+}
 
-    for (; i + kLanes <= numSamples; i += kLanes)
-    {
-        const Float4 x = position - vec::toFloat (vec::toInt (position));
-
-        // Entries n and n + 1 of each sample in one load (every table is
-        // followed by at least two more floats), then sorted into a and c.
-        const Float4 p0pair = vec::load (t + (std::int64_t) position[0]), p1pair = vec::load (t + (std::int64_t) position[1]);
-        const Float4 p2pair = vec::load (t + (std::int64_t) position[2]), p3pair = vec::load (t + (std::int64_t) position[3]);
-        const Float4 low = __builtin_shuffle (p0pair, p1pair, Int4 { 0, 4, 1, 5 });   // a0 a1 c0 c1
-        const Float4 high = __builtin_shuffle (p2pair, p3pair, Int4 { 0, 4, 1, 5 });  // a2 a3 c2 c3
-        const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
-        const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
-
-        s = a + (c - a) * x;
-        const Float4 gain = ramping ? vec::load (gains + i) : steadyGain;
-        vec::store (buffer + i, vec::load (buffer + i) + s * gain);
-
-        // Four increments are less than a cycle: one subtraction wraps.
-        previous = position;
-        position += step;
-        position -= (Float4) ((Int4) (position >= kLength) & (Int4) vec::splat (kLength));
-    }
-
-    float last = i > 0 ? s[kLanes - 1] : 0.0f;
-
-    // The last few samples read at the lanes the vector holds for them.
-    const int rest = numSamples - i;
-
-    for (int k = 0; k < rest; ++k)
-    {
-        const float at = position[k];
-        const int n = (int) at;
-        const float x = at - (float) n;
-        last = t[n] + (t[n + 1] - t[n]) * x;
-        buffer[i + k] += last * (ramping ? gains[i + k] : level.current);
-    }
-
-    // The phase after the block: the last sample's position moved on by one increment.
-    float p = (rest > 0 ? position[rest - 1] : previous[kLanes - 1]) + inc;
-    wrapped = p >= kLength;
-
-    if (wrapped)
-        p -= kLength;
-
-    phase = p;
-    lastRaw = last;
+void SynthOscillator::finishSteadyReading (const SteadyReading& r) noexcept
+{
+    phase = r.phase;
+    wrapped = r.wrapped;
+    lastRaw = r.last;
 }
 
 namespace
@@ -805,13 +755,10 @@ void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamp
     }
     else if (b.singleTable)
     {
-        if (wave == pulse)
-            b.base = getPulseTable (b.base);
-
-        if (level.isRamping())
-            renderSingleTable<true> (buffer, b, numSamples);
-        else
-            renderSingleTable<false> (buffer, b, numSamples);
+        SteadyReading reading;
+        startSteadyReading (reading, b, numSamples);
+        addSteadyReadings (buffer, &reading, 1, numSamples);
+        finishSteadyReading (reading);
     }
     else
     {

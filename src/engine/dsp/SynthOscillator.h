@@ -15,7 +15,8 @@
 // How a block is read: a pitch that stands for the block reads one table, the
 // key's or the two keys' tables mixed by the fraction (made when the pitch
 // changes), and a pulse of standing width is itself made into one table, so
-// that four samples are read at a time. A pitch that moves per sample reads
+// that several samples are read at a time, and the slot's oscillators that
+// stand so are read together in one pass (SteadyReading.h). A pitch that moves per sample reads
 // and cross-fades both keys' tables at each sample; the couplings run sample
 // by sample.
 //
@@ -24,6 +25,7 @@
 
 #include <array>
 #include "DspBlock.h"
+#include "SteadyReading.h"
 #include "SynthWavetables.h"
 #include "engine/parameters/SynthParameter.h"
 
@@ -61,6 +63,8 @@ struct OscillatorBlock
 struct OscillatorScratch
 {
     OscillatorBlock first, second;
+    static constexpr int kMaxReadings = 3;   // a slot's oscillators, read together in one pass
+    SteadyReading readings[kMaxReadings];
 };
 
 class SynthOscillator
@@ -170,8 +174,17 @@ private:
     void renderBlock (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
     template <int wave>
     void renderWithSilence (OscillatorBlock& block, int numSamples) noexcept;
-    template <bool ramping>
-    void renderSingleTable (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
+
+    /** Whether a prepared block reads one table at one increment throughout,
+        so that it can be read in a pass with others (addSteadyReadings). */
+    bool readsOneTable (const OscillatorBlock& block) const noexcept
+    {
+        return wave != noWave && block.singleTable && ! block.anySilent;
+    }
+
+    /** The pass's share of such a block (the level's ramp moves on), and where the pass left the oscillator. */
+    void startSteadyReading (SteadyReading& reading, const OscillatorBlock& block, int numSamples) noexcept;
+    void finishSteadyReading (const SteadyReading& reading) noexcept;
 
     /** The pulse of the standing width read from a saw table as one table, made when either changes. */
     const float* getPulseTable (const float* sawTable) noexcept;
@@ -283,9 +296,6 @@ public:
 private:
     template <int wave1, int wave2>
     void renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun osc1, OscillatorRun osc2) noexcept;
-
-    void runAlone (SynthOscillator& oscillator, float* slotBuffer, OscillatorBlock& block,
-                   int numSamples, OscillatorRun run) noexcept;
 
     std::array<SynthOscillator, 3> oscillators;
 
