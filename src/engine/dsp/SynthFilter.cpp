@@ -589,53 +589,70 @@ void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSam
         state[1] = { lp[1], bp[1], hp[1] };
 }
 
-template <int channels>
+template <int count>
 TONEQUILL_FUSED_COPY
-void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
-                                       float* const* buffers, int numSamples) noexcept
+void SynthFilter::runTwoLowPassStages (const TwoStageRun* runs, int numSamples) noexcept
 {
-    // Lanes: first stage left and right, second stage left and right. The
-    // second stage runs two samples behind the first, so that all four chains
-    // advance together, one vector per pass, and the second stage's input was
-    // ready a whole step before it is needed. The first two steps only start
-    // the first stage, the last two only finish the second.
+    // Lanes of each voice's vector: first stage left and right, second stage
+    // left and right. The second stage runs two samples behind the first, so
+    // that all four chains advance together, one vector per pass, and the
+    // second stage's input was ready a whole step before it is needed. The
+    // first two steps only start the first stage, the last two only finish
+    // the second. The voices' vectors are independent chains side by side.
     constexpr int kLag = 2;
-    Float4 lp { first.state[0].lowPass, first.state[1].lowPass, second.state[0].lowPass, second.state[1].lowPass };
-    Float4 bp { first.state[0].bandPass, first.state[1].bandPass, second.state[0].bandPass, second.state[1].bandPass };
-    Float4 firstOut1 {}, firstOut2 {};   // the first stage's lanes after the previous step and the one before
-    float* const left = buffers[0];
-    float* const right = channels > 1 ? buffers[1] : buffers[0];
+    Float4 lp[count], bp[count];
+    Float4 firstOut1[count], firstOut2[count];   // the first stage's lanes after the previous step and the one before
+    Float4 rightMask[count];
+    float silentRight[kMaxSubBlock];             // a one-channel voice's right lanes write here
 
-    const Float4 rightMask { 1.0f, channels > 1 ? 1.0f : 0.0f, 1.0f, channels > 1 ? 1.0f : 0.0f };
+    for (int v = 0; v < count; ++v)
+    {
+        const SynthFilter& first = *runs[v].first;
+        const SynthFilter& second = *runs[v].second;
+        lp[v] = Float4 { first.state[0].lowPass, first.state[1].lowPass, second.state[0].lowPass, second.state[1].lowPass };
+        bp[v] = Float4 { first.state[0].bandPass, first.state[1].bandPass, second.state[0].bandPass, second.state[1].bandPass };
+        firstOut1[v] = firstOut2[v] = Float4 {};
+        const float right = runs[v].stereo ? 1.0f : 0.0f;
+        rightMask[v] = Float4 { 1.0f, right, 1.0f, right };
+    }
+
     const Int4 pick { 0, 0, 4, 4 };
 
     // One step: the first stage on sample i, the second on sample i - 2.
     const auto run = [&] (int i, bool firstRuns, bool secondRuns) __attribute__ ((always_inline))
     {
         const Float4 firstOn = vec::splat (firstRuns ? 1.0f : 0.0f), secondOn = vec::splat (secondRuns ? 1.0f : 0.0f);
-        const Float4 on = __builtin_shuffle (firstOn, secondOn, pick) * rightMask;
         const int a = firstRuns ? i : 0, b = secondRuns ? i - kLag : 0;
 
-        const Float4 gs = __builtin_shuffle (vec::load (c1.coefficient + a), vec::load (c2.coefficient + b), pick) * on;
-        const Float4 ks = __builtin_shuffle (vec::load (c1.feedback + a), vec::load (c2.feedback + b), pick) * on + (1.0f - on);
-        const Float4 scales = __builtin_shuffle (vec::load (c1.inputScale + a), vec::load (c2.inputScale + b) * kOutputScale, pick);
-
-        // Left and right into the first stage, the first stage's outputs of two steps ago into the second.
-        const Float4 fresh { firstRuns ? left[a] : 0.0f, firstRuns ? right[a] : 0.0f, 0.0f, 0.0f };
-        const Float4 input = __builtin_shuffle (fresh, firstOut2, Int4 { 0, 1, 4, 5 }) * scales * on;
-
-        stepLanes (lp, bp, input, gs, ks);
-        stepLanes (lp, bp, input, gs, ks);
-
-        firstOut2 = firstOut1;
-        firstOut1 = lp;
-
-        if (secondRuns)
+       #pragma GCC unroll 3
+        for (int v = 0; v < count; ++v)
         {
-            left[b] = lp[2] * kOutputScale;
+            const Controls& c1 = *runs[v].c1;
+            const Controls& c2 = *runs[v].c2;
+            float* const left = runs[v].channels[0];
+            float* const right = runs[v].stereo ? runs[v].channels[1] : left;
+            float* const rightOut = runs[v].stereo ? runs[v].channels[1] : silentRight;
 
-            if constexpr (channels > 1)
-                right[b] = lp[3] * kOutputScale;
+            const Float4 on = __builtin_shuffle (firstOn, secondOn, pick) * rightMask[v];
+            const Float4 gs = __builtin_shuffle (vec::load (c1.coefficient + a), vec::load (c2.coefficient + b), pick) * on;
+            const Float4 ks = __builtin_shuffle (vec::load (c1.feedback + a), vec::load (c2.feedback + b), pick) * on + (1.0f - on);
+            const Float4 scales = __builtin_shuffle (vec::load (c1.inputScale + a), vec::load (c2.inputScale + b) * kOutputScale, pick);
+
+            // Left and right into the first stage, the first stage's outputs of two steps ago into the second.
+            const Float4 fresh { firstRuns ? left[a] : 0.0f, firstRuns ? right[a] : 0.0f, 0.0f, 0.0f };
+            const Float4 input = __builtin_shuffle (fresh, firstOut2[v], Int4 { 0, 1, 4, 5 }) * scales * on;
+
+            stepLanes (lp[v], bp[v], input, gs, ks);
+            stepLanes (lp[v], bp[v], input, gs, ks);
+
+            firstOut2[v] = firstOut1[v];
+            firstOut1[v] = lp[v];
+
+            if (secondRuns)
+            {
+                left[b] = lp[v][2] * kOutputScale;
+                rightOut[b] = lp[v][3] * kOutputScale;
+            }
         }
     };
 
@@ -652,17 +669,22 @@ void SynthFilter::runTwoLowPassStages (SynthFilter& first, const Controls& c1, S
         run (i, false, i >= kLag);
 
     // Only a single stage gives its high-pass output: the states keep theirs.
-    first.state[0].lowPass = lp[0];
-    first.state[0].bandPass = bp[0];
-    second.state[0].lowPass = lp[2];
-    second.state[0].bandPass = bp[2];
-
-    if constexpr (channels > 1)
+    for (int v = 0; v < count; ++v)
     {
-        first.state[1].lowPass = lp[1];
-        first.state[1].bandPass = bp[1];
-        second.state[1].lowPass = lp[3];
-        second.state[1].bandPass = bp[3];
+        SynthFilter& first = *runs[v].first;
+        SynthFilter& second = *runs[v].second;
+        first.state[0].lowPass = lp[v][0];
+        first.state[0].bandPass = bp[v][0];
+        second.state[0].lowPass = lp[v][2];
+        second.state[0].bandPass = bp[v][2];
+
+        if (runs[v].stereo)
+        {
+            first.state[1].lowPass = lp[v][1];
+            first.state[1].bandPass = bp[v][1];
+            second.state[1].lowPass = lp[v][3];
+            second.state[1].bandPass = bp[v][3];
+        }
     }
 }
 
@@ -688,18 +710,8 @@ void SynthFilter::process (float* const* channels, int numSamples) noexcept
     finishBlock (numSamples);
 }
 
-void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int numStages,
-                                 float* const* channels, int numSamples) noexcept
+void SynthFilter::prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept
 {
-    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
-
-    if (numStages < 2)
-    {
-        first.process (channels, numSamples);
-        return;
-    }
-
-    Controls c1, c2;
     const bool shared = second.hasCoefficientOf (first);
     first.prepareBlock (c1, numSamples);
 
@@ -707,23 +719,71 @@ void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int nu
         second.prepareBlockFrom (c2, c1, first, numSamples);
     else
         second.prepareBlock (c2, numSamples);
+}
 
-    if (first.type == highPass || first.type == bandPass)
+void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int numStages,
+                                 float* const* channels, int numSamples) noexcept
+{
+    const Chain chain { &first, &second, numStages, { channels[0], channels[1] } };
+    processChains (&chain, 1, numSamples);
+}
+
+void SynthFilter::processChains (const Chain* chains, int count, int numSamples) noexcept
+{
+    jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
+    jassert (count <= kMaxChains);
+
+    // Chains of two low-pass stages run side by side, in groups as large as
+    // the registers hold; any other chain runs alone, stage after stage.
+    constexpr int kGroup = 3;
+    Controls controls[kMaxChains][2];
+    TwoStageRun runs[kMaxChains];
+    int numRuns = 0;
+
+    for (int n = 0; n < count; ++n)
     {
-        first.runOneStage (c1, channels, numSamples);
-        second.runOneStage (c2, channels, numSamples);
-    }
-    else if (first.numChannels > 1)
-    {
-        runTwoLowPassStages<2> (first, c1, second, c2, channels, numSamples);
-    }
-    else
-    {
-        runTwoLowPassStages<1> (first, c1, second, c2, channels, numSamples);
+        const Chain& chain = chains[n];
+        SynthFilter& first = *chain.first;
+        SynthFilter& second = *chain.second;
+        Controls& c1 = controls[n][0];
+        Controls& c2 = controls[n][1];
+
+        if (chain.numStages < 2)
+        {
+            first.process (chain.channels, numSamples);
+            continue;
+        }
+
+        prepareStages (first, second, c1, c2, numSamples);
+
+        if (first.type == highPass || first.type == bandPass)
+        {
+            first.runOneStage (c1, chain.channels, numSamples);
+            second.runOneStage (c2, chain.channels, numSamples);
+            first.finishBlock (numSamples);
+            second.finishBlock (numSamples);
+        }
+        else
+        {
+            runs[numRuns++] = { &first, &second, &c1, &c2, { chain.channels[0], chain.channels[1] }, first.numChannels > 1 };
+        }
     }
 
-    first.finishBlock (numSamples);
-    second.finishBlock (numSamples);
+    for (int done = 0; done < numRuns; done += kGroup)
+    {
+        switch (std::min (kGroup, numRuns - done))
+        {
+            case 1:  runTwoLowPassStages<1> (runs + done, numSamples); break;
+            case 2:  runTwoLowPassStages<2> (runs + done, numSamples); break;
+            default: runTwoLowPassStages<3> (runs + done, numSamples); break;
+        }
+    }
+
+    for (int n = 0; n < numRuns; ++n)
+    {
+        runs[n].first->finishBlock (numSamples);
+        runs[n].second->finishBlock (numSamples);
+    }
 }
 
 } // namespace tonequill

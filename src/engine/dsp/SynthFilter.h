@@ -85,6 +85,22 @@ public:
     static void processStages (SynthFilter& first, SynthFilter& second, int numStages,
                                float* const* channels, int numSamples) noexcept;
 
+    /** One voice's filter: its stages and the channels they run over. */
+    struct Chain
+    {
+        SynthFilter* first = nullptr;
+        SynthFilter* second = nullptr;
+        int numStages = 1;
+        float* channels[kMaxChannels] {};
+    };
+
+    static constexpr int kMaxChains = 8;
+
+    /** Runs up to kMaxChains voices' filters, each as processStages would; the
+        voices' chains of two low-pass stages run side by side, so that one
+        voice's chain of dependent steps does not wait for another's. */
+    static void processChains (const Chain* chains, int count, int numSamples) noexcept;
+
     /** The coefficient for a normalised cutoff s with the given scale and upper clamp. */
     static float computeCoefficient (float s, float scale, float upperLimit) noexcept;
 
@@ -142,9 +158,21 @@ private:
     template <int outputType, int channels>
     void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
 
-    template <int channels>
-    static void runTwoLowPassStages (SynthFilter& first, const Controls& c1, SynthFilter& second, const Controls& c2,
-                                     float* const* buffers, int numSamples) noexcept;
+    /** A voice's two low-pass stages with their block's values, for runTwoLowPassStages. */
+    struct TwoStageRun
+    {
+        SynthFilter* first;
+        SynthFilter* second;
+        const Controls* c1;
+        const Controls* c2;
+        float* channels[kMaxChannels];
+        bool stereo;
+    };
+
+    static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept;
+
+    template <int count>
+    static void runTwoLowPassStages (const TwoStageRun* runs, int numSamples) noexcept;
 
     void runOneStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
 

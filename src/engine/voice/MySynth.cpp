@@ -520,8 +520,22 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
     else
         globalLfo.advance (numSamples);
 
+    // The voices, last first: their sources, then all their filters side by
+    // side, then each voice's amplitude and pan into the mix.
+    static_assert (kMaxVoices <= SynthFilter::kMaxChains, "every voice's filter in one pass");
+    std::array<SynthFilter::Chain, kMaxVoices> chains;
+    std::array<bool, kMaxVoices> rendered {};
+    int numChains = 0;
+
     for (int i = kMaxVoices; --i >= 0;)
-        voices[(size_t) i]->render (mixLeft, mixRight, numSamples);
+        if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples)))
+            chains[(size_t) numChains++] = voices[(size_t) i]->getFilterChain();
+
+    SynthFilter::processChains (chains.data(), numChains, numSamples);
+
+    for (int i = kMaxVoices; --i >= 0;)
+        if (rendered[(size_t) i])
+            voices[(size_t) i]->finishRender (mixLeft, mixRight, numSamples);
 
     effects.process (mixLeft, mixRight, numSamples, countSoundingVoices(), globalLfoBuffer, output, startSample);
 }

@@ -789,7 +789,7 @@ void SynthVoice::setUnisonSpread (const SynthParameter& record, bool ramped)
 }
 
 //==============================================================================
-void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
+bool SynthVoice::renderSources (int numSamples)
 {
     const bool voiceLfoRuns = lfoMode == voiceLfoMode && lfoDestination > lfoOff;
 
@@ -797,7 +797,7 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
     {
         if (voiceLfoRuns)
             voiceLfo.advance (numSamples);
-        return;
+        return false;
     }
 
     if (voiceLfoRuns)
@@ -874,7 +874,7 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
         routeModEnvelope (false, activeSlots);
     }
 
-    float* channels[kMaxChannels] = { output[0], output[1] };
+    float* const channels[kMaxChannels] = { output[0], output[1] };
     noise.addInto (channels, numSamples, unisonOn);
 
     if (filterEnvelopeRunning && ! filterEnvelope.render (filterEnvelopeBuffer, numSamples))
@@ -884,8 +884,17 @@ void SynthVoice::render (float* mixLeft, float* mixRight, int numSamples)
         filter2.stopFollowingAfterBlock();
     }
 
-    SynthFilter::processStages (filter1, filter2, numStages, channels, numSamples);
+    return true;
+}
 
+SynthFilter::Chain SynthVoice::getFilterChain() noexcept
+{
+    return { &filter1, &filter2, numStages, { output[0], output[1] } };
+}
+
+void SynthVoice::finishRender (float* mixLeft, float* mixRight, int numSamples)
+{
+    using FVO = juce::FloatVectorOperations;
     ampEnvelope.render (ampBuffer, numSamples);
 
     // Amplitude: envelope, velocity and the LFO routed to the volume.

@@ -8,7 +8,7 @@
 // It derives from juce::SynthesiserVoice only to live in the synthesiser's
 // voice list: the base class's note and block overrides are empty. MySynth
 // starts and stops notes through beginNote() and endNote() and renders every
-// voice sub-block by sub-block through render().
+// voice sub-block by sub-block (renderSources(), the filters, finishRender()).
 //
 // Threads: built and given its sample rate on the loader thread; everything
 // else on the audio thread under the synthesiser lock (the on-screen wheels
@@ -86,8 +86,17 @@ public:
     /** A parameter change from the apply pass; ramp-flagged changes glide only while the voice sounds. */
     void applyParameter (const SynthParameter& record);
 
-    /** Renders numSamples (at most kMaxSubBlock) and adds them into the synth's mix. */
-    void render (float* mixLeft, float* mixRight, int numSamples);
+    /** A sub-block of numSamples (at most kMaxSubBlock) in three steps, so
+        that the synth can run every voice's filter together:
+        renderSources() renders the oscillators, the noise and the envelopes
+        the filter follows into the voice's channels (false: the voice is
+        silent, only its LFO moved on, and the other steps are left out);
+        then the filter stages of getFilterChain() run over them;
+        finishRender() applies the amplitude, adds the voice into the synth's
+        mix and carries out the end checks. */
+    bool renderSources (int numSamples);
+    SynthFilter::Chain getFilterChain() noexcept;
+    void finishRender (float* mixLeft, float* mixRight, int numSamples);
 
     /** Restarts the voice LFO's cycle. */
     void restartLfoPhase() noexcept { voiceLfo.resetPhase(); }
