@@ -90,19 +90,7 @@ void SynthLFO::setWheelAmount (float contribution, bool ramped) noexcept
 {
     wheelOnAmount = true;
     wheelOnRate = false;
-
-    if (ramped)
-    {
-        wheelTarget = contribution;
-        wheelStep = (contribution - wheelContribution) * kWheelStep;
-        wheelSamplesLeft = kRampLengthSamples;
-    }
-    else
-    {
-        wheelContribution = contribution;
-        wheelSamplesLeft = 0;
-    }
-
+    moveWheelContribution (contribution, ramped);
     depth = depthFor (amount.current);
 }
 
@@ -110,7 +98,12 @@ void SynthLFO::setWheelRate (float contribution, bool ramped) noexcept
 {
     wheelOnRate = true;
     wheelOnAmount = false;
+    moveWheelContribution (contribution, ramped);
+    increment = getWheelRateIncrement();
+}
 
+void SynthLFO::moveWheelContribution (float contribution, bool ramped) noexcept
+{
     if (ramped)
     {
         wheelTarget = contribution;
@@ -122,8 +115,6 @@ void SynthLFO::setWheelRate (float contribution, bool ramped) noexcept
         wheelContribution = contribution;
         wheelSamplesLeft = 0;
     }
-
-    increment = getWheelRateIncrement();
 }
 
 void SynthLFO::clearWheelAmount() noexcept

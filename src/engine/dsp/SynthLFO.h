@@ -78,6 +78,7 @@ private:
     float depthFor (float amountValue) const noexcept;
     float getWheelAmountShare() const noexcept { return wheelOnAmount ? wheelContribution : 0.0f; }
     float getWheelRateIncrement() const noexcept;
+    void moveWheelContribution (float contribution, bool ramped) noexcept;   // at once, or over a ramp
     bool isRamping() const noexcept { return amount.isRamping() || wheelSamplesLeft > 0; }
     void stepRamps() noexcept;
     void drawNextRandom() noexcept;
