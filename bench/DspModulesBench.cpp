@@ -147,6 +147,60 @@ static void BM_FilterTwoStagesStereo (benchmark::State& state)
 
 BENCHMARK (BM_FilterTwoStagesStereo)->Unit (benchmark::kMillisecond);
 
+// Six voices' filters in one pass, as the synth runs a held chord: each voice
+// its own cutoff, all following the envelope with an LFO on the cutoff.
+static void BM_FilterSixVoiceChains (benchmark::State& state)
+{
+    constexpr int kVoices = 6;
+    std::array<SynthFilter, 2 * kVoices> filters;
+    std::array<SynthFilter::Chain, kVoices> chains;
+    float envelope[kMaxSubBlock], globalLfo[kMaxSubBlock], voiceLfo[kMaxSubBlock] {};
+    float channels[kVoices][2][kMaxSubBlock];
+
+    for (int i = 0; i < kMaxSubBlock; ++i)
+    {
+        envelope[i] = 0.5f + 0.002f * (float) i;
+        globalLfo[i] = 0.1f - 0.003f * (float) i;
+    }
+
+    for (int v = 0; v < kVoices; ++v)
+    {
+        for (int s = 0; s < 2; ++s)
+        {
+            auto& f = filters[(size_t) (2 * v + s)];
+            f.setSampleRate (kRate);
+            f.setModulationBuffers (envelope, globalLfo, voiceLfo);
+            f.setNumChannels (2);
+            f.setParameter (Record (Param::cutoff, 0.5f + 0.03f * (float) v), false);
+            f.setParameter (Record (Param::fEnvAmt, 0.4f), false);
+            f.routeGlobalLfo (true);
+            f.followEnvelope();
+        }
+
+        filters[(size_t) (2 * v)].setParameter (Record (Param::res, 0.5f), false);
+        chains[(size_t) v] = { &filters[(size_t) (2 * v)], &filters[(size_t) (2 * v + 1)], 2,
+                               { channels[v][0], channels[v][1] } };
+    }
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < kBlocks; ++b)
+        {
+            for (int v = 0; v < kVoices; ++v)
+                for (int i = 0; i < kMaxSubBlock; ++i)
+                    channels[v][0][i] = channels[v][1][i] = (float) ((i * 37 + v * 11) % 64) * 0.03f - 1.0f;
+
+            SynthFilter::processChains (chains.data(), kVoices, kMaxSubBlock);
+        }
+
+        benchmark::DoNotOptimize (channels);
+    }
+
+    state.SetItemsProcessed (state.iterations() * kBlocks * kMaxSubBlock * kVoices);
+}
+
+BENCHMARK (BM_FilterSixVoiceChains)->Unit (benchmark::kMillisecond);
+
 static void BM_EnvelopesAndLfo (benchmark::State& state)
 {
     SynthEnvelope amp (SynthEnvelope::amp), filter (SynthEnvelope::filter), modulation (SynthEnvelope::modulation);

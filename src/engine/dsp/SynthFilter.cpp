@@ -9,6 +9,13 @@
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define TONEQUILL_AVX2_LANES 1
+#else
+ #define TONEQUILL_AVX2_LANES 0
+#endif
+
 // The filter's loops are latency-bound chains of multiplies and adds: on
 // processors with fused multiply-add a second copy of them, chosen when the
 // program loads, runs each a x b + c as one operation.
@@ -43,7 +50,9 @@ namespace
     /** Upper clamp of g by type 1 to 4 (index 0 stands for anything below 1). */
     constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
 
-    const float zeroBuffer[kMaxSubBlock] {};
+    // Silence, long enough for a block's values as the filter reads them
+    // (four floats from any sample); an absent voice's values too.
+    const float zeroBuffer[kMaxSubBlock + kLanes] {};
 
     /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
         then falling to 0.01 at 0.96, so that the top of the range opens gently. */
@@ -589,105 +598,6 @@ void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSam
         state[1] = { lp[1], bp[1], hp[1] };
 }
 
-template <int count>
-TONEQUILL_FUSED_COPY
-void SynthFilter::runTwoLowPassStages (const TwoStageRun* runs, int numSamples) noexcept
-{
-    // Lanes of each voice's vector: first stage left and right, second stage
-    // left and right. The second stage runs two samples behind the first, so
-    // that all four chains advance together, one vector per pass, and the
-    // second stage's input was ready a whole step before it is needed. The
-    // first two steps only start the first stage, the last two only finish
-    // the second. The voices' vectors are independent chains side by side.
-    constexpr int kLag = 2;
-    Float4 lp[count], bp[count];
-    Float4 firstOut1[count], firstOut2[count];   // the first stage's lanes after the previous step and the one before
-    Float4 rightMask[count];
-    float silentRight[kMaxSubBlock];             // a one-channel voice's right lanes write here
-
-    for (int v = 0; v < count; ++v)
-    {
-        const SynthFilter& first = *runs[v].first;
-        const SynthFilter& second = *runs[v].second;
-        lp[v] = Float4 { first.state[0].lowPass, first.state[1].lowPass, second.state[0].lowPass, second.state[1].lowPass };
-        bp[v] = Float4 { first.state[0].bandPass, first.state[1].bandPass, second.state[0].bandPass, second.state[1].bandPass };
-        firstOut1[v] = firstOut2[v] = Float4 {};
-        const float right = runs[v].stereo ? 1.0f : 0.0f;
-        rightMask[v] = Float4 { 1.0f, right, 1.0f, right };
-    }
-
-    const Int4 pick { 0, 0, 4, 4 };
-
-    // One step: the first stage on sample i, the second on sample i - 2.
-    const auto run = [&] (int i, bool firstRuns, bool secondRuns) __attribute__ ((always_inline))
-    {
-        const Float4 firstOn = vec::splat (firstRuns ? 1.0f : 0.0f), secondOn = vec::splat (secondRuns ? 1.0f : 0.0f);
-        const int a = firstRuns ? i : 0, b = secondRuns ? i - kLag : 0;
-
-       #pragma GCC unroll 3
-        for (int v = 0; v < count; ++v)
-        {
-            const Controls& c1 = *runs[v].c1;
-            const Controls& c2 = *runs[v].c2;
-            float* const left = runs[v].channels[0];
-            float* const right = runs[v].stereo ? runs[v].channels[1] : left;
-            float* const rightOut = runs[v].stereo ? runs[v].channels[1] : silentRight;
-
-            const Float4 on = __builtin_shuffle (firstOn, secondOn, pick) * rightMask[v];
-            const Float4 gs = __builtin_shuffle (vec::load (c1.coefficient + a), vec::load (c2.coefficient + b), pick) * on;
-            const Float4 ks = __builtin_shuffle (vec::load (c1.feedback + a), vec::load (c2.feedback + b), pick) * on + (1.0f - on);
-            const Float4 scales = __builtin_shuffle (vec::load (c1.inputScale + a), vec::load (c2.inputScale + b) * kOutputScale, pick);
-
-            // Left and right into the first stage, the first stage's outputs of two steps ago into the second.
-            const Float4 fresh { firstRuns ? left[a] : 0.0f, firstRuns ? right[a] : 0.0f, 0.0f, 0.0f };
-            const Float4 input = __builtin_shuffle (fresh, firstOut2[v], Int4 { 0, 1, 4, 5 }) * scales * on;
-
-            stepLanes (lp[v], bp[v], input, gs, ks);
-            stepLanes (lp[v], bp[v], input, gs, ks);
-
-            firstOut2[v] = firstOut1[v];
-            firstOut1[v] = lp[v];
-
-            if (secondRuns)
-            {
-                left[b] = lp[v][2] * kOutputScale;
-                rightOut[b] = lp[v][3] * kOutputScale;
-            }
-        }
-    };
-
-    const int steps = numSamples + kLag;
-    int i = 0;
-
-    for (; i < kLag && i < steps; ++i)
-        run (i, i < numSamples, false);
-
-    for (; i < numSamples; ++i)
-        run (i, true, true);
-
-    for (; i < steps; ++i)
-        run (i, false, i >= kLag);
-
-    // Only a single stage gives its high-pass output: the states keep theirs.
-    for (int v = 0; v < count; ++v)
-    {
-        SynthFilter& first = *runs[v].first;
-        SynthFilter& second = *runs[v].second;
-        first.state[0].lowPass = lp[v][0];
-        first.state[0].bandPass = bp[v][0];
-        second.state[0].lowPass = lp[v][2];
-        second.state[0].bandPass = bp[v][2];
-
-        if (runs[v].stereo)
-        {
-            first.state[1].lowPass = lp[v][1];
-            first.state[1].bandPass = bp[v][1];
-            second.state[1].lowPass = lp[v][3];
-            second.state[1].bandPass = bp[v][3];
-        }
-    }
-}
-
 void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples) noexcept
 {
     const bool stereo = numChannels > 1;
@@ -728,36 +638,555 @@ void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int nu
     processChains (&chain, 1, numSamples);
 }
 
+//==============================================================================
+// Voices' chains of two low-pass stages, side by side. Each voice's four
+// chains run in the lanes of one vector: first stage left, second stage left,
+// first stage right, second stage right; two voices make a pair (eight lanes,
+// the second voice in lanes 4 to 7), three pairs a group. The second stage
+// runs two samples behind the first, so that all four chains advance
+// together and the second stage's input was ready a whole step before it is
+// needed: step t runs the first stage on sample t and the second on sample
+// t - 2, the first two steps only start the first stage, the last two only
+// finish the second. A stage that does not run in a step has g 0 and k 1.
+//
+// Before the group runs, each voice's block of values is laid out for the
+// steps, so that a step reads whole rows:
+//   controls row t: g1, g2, k1, k2 (g2 and k2 of sample t - 2)
+//   lanes row t + 2: input left x scale1, scale2, input right x scale1, scale2
+// where scale2 includes the first stage's output gain. The step takes its
+// first stage's input from lanes 0 and 2 and its second stage's from the
+// first stage's output two steps before (row t) times scale2, then writes
+// its low-pass lanes over its row, from which the second stage's outputs
+// are copied to the voice's channels afterwards.
+namespace
+{
+    constexpr int kLag = 2;
+    constexpr int kVoicesPerPair = 2;
+    constexpr int kPairsPerGroup = 3;
+    constexpr int kVoicesPerGroup = kVoicesPerPair * kPairsPerGroup;
+    constexpr int kRowFloats = kVoicesPerPair * kLanes;
+    constexpr int kChannels = SynthFilter::kMaxChannels;
+    constexpr int kPairChannels = kVoicesPerPair * kChannels;
+    constexpr int kControlRows = kMaxSubBlock + kLag + 2;   // steps rounded up to whole fours
+    constexpr int kLaneRows = kControlRows + kLag;            // two rows of earlier outputs first
+    static_assert (kControlRows % kLanes == 0 && kControlRows >= kMaxSubBlock + kLag, "rows are laid out four at a time");
+
+    struct LaneBlock
+    {
+        alignas (32) float controls[kPairsPerGroup][kControlRows][kRowFloats];
+        alignas (32) float lanes[kPairsPerGroup][kLaneRows][kRowFloats];
+        alignas (32) float lowPass[kPairsPerGroup][kRowFloats];
+        alignas (32) float bandPass[kPairsPerGroup][kRowFloats];
+    };
+
+    /** One stage's block of values as the lanes take them, from its sample 0. */
+    struct StageValues
+    {
+        const float* coefficient;
+        const float* feedback;
+        const float* inputScale;
+    };
+
+    /** A voice's values and channels as the lanes take them. */
+    struct VoiceInput
+    {
+        StageValues one, two;
+        const float* left;
+        const float* right;
+    };
+
+    /** A half of a pair that no voice takes: g 0 and silence keep its lanes at 0. */
+    constexpr VoiceInput kAbsentVoice { { zeroBuffer, zeroBuffer, zeroBuffer }, { zeroBuffer, zeroBuffer, zeroBuffer },
+                                        zeroBuffer, zeroBuffer };
+
+    /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
+    void layOutVoice (LaneBlock& block, int voice, const VoiceInput& input, int numSamples) noexcept
+    {
+        const StageValues& one = input.one;
+        const StageValues& two = input.two;
+        const float* const left = input.left;
+        const float* const right = input.right;
+        const int pair = voice / kVoicesPerPair, offset = (voice % kVoicesPerPair) * kLanes;
+        float (*const controls)[kRowFloats] = block.controls[pair];
+        float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
+        const int steps = numSamples + kLag;
+        const Float4 indices { 0.0f, 1.0f, 2.0f, 3.0f };
+
+        // The second stage's values of sample t - 2, idle before its first sample.
+        const auto lagged = [] (const float* values, int t, float idle)
+        {
+            return t >= kLag ? vec::load (values + t - kLag)
+                             : __builtin_shuffle (vec::splat (idle), vec::load (values), Int4 { 0, 1, 4, 5 });
+        };
+
+        for (int t = 0; t < steps; t += kLanes)
+        {
+            const auto active = indices + (float) t < vec::splat ((float) numSamples);
+            const Float4 g1 = active ? vec::load (one.coefficient + t) : vec::splat (kIdleG);
+            const Float4 k1 = active ? vec::load (one.feedback + t) : vec::splat (kIdleK);
+            const Float4 g2 = lagged (two.coefficient, t, kIdleG);
+            const Float4 k2 = lagged (two.feedback, t, kIdleK);
+
+            const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
+            const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
+            vec::store (controls[t] + offset, __builtin_shuffle (gLow, kLow, Int4 { 0, 1, 4, 5 }));
+            vec::store (controls[t + 1] + offset, __builtin_shuffle (gLow, kLow, Int4 { 2, 3, 6, 7 }));
+            vec::store (controls[t + 2] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 0, 1, 4, 5 }));
+            vec::store (controls[t + 3] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 2, 3, 6, 7 }));
+
+            const Float4 scale1 = vec::load (one.inputScale + t);
+            const Float4 scale2 = lagged (two.inputScale, t, 0.0f) * kOutputScale;
+            Float4 l, r;
+
+            if (t + kLanes <= numSamples)
+            {
+                l = vec::load (left + t) * scale1;
+                r = vec::load (right + t) * scale1;
+            }
+            else
+            {
+                // The block's last samples, silence after them.
+                l = r = Float4 {};
+
+                for (int n = 0; n < kLanes && t + n < numSamples; ++n)
+                {
+                    l[n] = left[t + n] * scale1[n];
+                    r[n] = right[t + n] * scale1[n];
+                }
+            }
+
+            const Float4 leftLow = __builtin_shuffle (l, scale2, Int4 { 0, 4, 1, 5 }), leftHigh = __builtin_shuffle (l, scale2, Int4 { 2, 6, 3, 7 });
+            const Float4 rightLow = __builtin_shuffle (r, scale2, Int4 { 0, 4, 1, 5 }), rightHigh = __builtin_shuffle (r, scale2, Int4 { 2, 6, 3, 7 });
+            vec::store (lanes[t] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 0, 1, 4, 5 }));
+            vec::store (lanes[t + 1] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 2, 3, 6, 7 }));
+            vec::store (lanes[t + 2] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 0, 1, 4, 5 }));
+            vec::store (lanes[t + 3] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 2, 3, 6, 7 }));
+        }
+
+        // The first stage's outputs before the block: the second stage does not run on them.
+        std::fill (block.lanes[pair][0] + offset, block.lanes[pair][0] + offset + kLanes, 0.0f);
+        std::fill (block.lanes[pair][1] + offset, block.lanes[pair][1] + offset + kLanes, 0.0f);
+    }
+
+    /** The second stage's outputs of one voice (lanes 1 and 3 of its rows) into its channels. */
+    void copyOutVoice (const LaneBlock& block, int voice, float* left, float* right, int numSamples) noexcept
+    {
+        const int pair = voice / kVoicesPerPair, offset = (voice % kVoicesPerPair) * kLanes;
+        const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;   // sample n's output is in step n + 2's row
+        int n = 0;
+
+        for (; n + kLanes <= numSamples; n += kLanes)
+        {
+            const Float4 a = __builtin_shuffle (vec::load (rows[n] + offset), vec::load (rows[n + 1] + offset), Int4 { 1, 3, 5, 7 });
+            const Float4 b = __builtin_shuffle (vec::load (rows[n + 2] + offset), vec::load (rows[n + 3] + offset), Int4 { 1, 3, 5, 7 });
+            vec::store (left + n, __builtin_shuffle (a, b, Int4 { 0, 2, 4, 6 }) * kOutputScale);
+
+            if (right != nullptr)
+                vec::store (right + n, __builtin_shuffle (a, b, Int4 { 1, 3, 5, 7 }) * kOutputScale);
+        }
+
+        for (; n < numSamples; ++n)
+        {
+            left[n] = rows[n][offset + 1] * kOutputScale;
+
+            if (right != nullptr)
+                right[n] = rows[n][offset + 3] * kOutputScale;
+        }
+    }
+
+   #if TONEQUILL_AVX2_LANES
+    /** Four floats from each address, the first in the lower half. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
+    {
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
+    }
+
+    /** The second stages' values of samples t - 2 to t + 1, idle before their first sample. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 loadLagged (const float* lower, const float* upper, int t, float idle) noexcept
+    {
+        if (t >= kLag)
+            return loadHalves (lower + t - kLag, upper + t - kLag);
+
+        return _mm256_shuffle_ps (_mm256_set1_ps (idle), loadHalves (lower, upper), _MM_SHUFFLE (1, 0, 0, 0));
+    }
+
+    /** layOutVoice for both voices of a pair at once, each in a half of the vectors. */
+    __attribute__ ((target ("avx2")))
+    void layOutPairWide (LaneBlock& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
+    {
+        float (*const controls)[kRowFloats] = block.controls[pair];
+        float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
+        const int steps = numSamples + kLag;
+        const __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
+        const __m256 limit = _mm256_set1_ps ((float) numSamples);
+
+        for (int t = 0; t < steps; t += kLanes)
+        {
+            const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
+            const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
+            const __m256 k1 = _mm256_blendv_ps (_mm256_set1_ps (kIdleK), loadHalves (a.one.feedback + t, b.one.feedback + t), active);
+            const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
+            const __m256 k2 = loadLagged (a.two.feedback, b.two.feedback, t, kIdleK);
+
+            const __m256 gLow = _mm256_unpacklo_ps (g1, g2), gHigh = _mm256_unpackhi_ps (g1, g2);
+            const __m256 kLow = _mm256_unpacklo_ps (k1, k2), kHigh = _mm256_unpackhi_ps (k1, k2);
+            _mm256_store_ps (controls[t], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gLow), _mm256_castps_pd (kLow))));
+            _mm256_store_ps (controls[t + 1], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gLow), _mm256_castps_pd (kLow))));
+            _mm256_store_ps (controls[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
+            _mm256_store_ps (controls[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
+
+            const __m256 scale1 = loadHalves (a.one.inputScale + t, b.one.inputScale + t);
+            const __m256 scale2 = _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
+            __m256 l, r;
+
+            if (t + kLanes <= numSamples)
+            {
+                l = _mm256_mul_ps (loadHalves (a.left + t, b.left + t), scale1);
+                r = _mm256_mul_ps (loadHalves (a.right + t, b.right + t), scale1);
+            }
+            else
+            {
+                // The block's last samples, silence after them.
+                alignas (32) float tail[2][kRowFloats] {};
+
+                for (int n = 0; n < kLanes && t + n < numSamples; ++n)
+                {
+                    tail[0][n] = a.left[t + n];
+                    tail[0][kLanes + n] = b.left[t + n];
+                    tail[1][n] = a.right[t + n];
+                    tail[1][kLanes + n] = b.right[t + n];
+                }
+
+                l = _mm256_mul_ps (_mm256_load_ps (tail[0]), scale1);
+                r = _mm256_mul_ps (_mm256_load_ps (tail[1]), scale1);
+            }
+
+            const __m256d lLow = _mm256_castps_pd (_mm256_unpacklo_ps (l, scale2)), lHigh = _mm256_castps_pd (_mm256_unpackhi_ps (l, scale2));
+            const __m256d rLow = _mm256_castps_pd (_mm256_unpacklo_ps (r, scale2)), rHigh = _mm256_castps_pd (_mm256_unpackhi_ps (r, scale2));
+            _mm256_store_ps (lanes[t], _mm256_castpd_ps (_mm256_unpacklo_pd (lLow, rLow)));
+            _mm256_store_ps (lanes[t + 1], _mm256_castpd_ps (_mm256_unpackhi_pd (lLow, rLow)));
+            _mm256_store_ps (lanes[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (lHigh, rHigh)));
+            _mm256_store_ps (lanes[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (lHigh, rHigh)));
+        }
+
+        // The first stage's outputs before the block: the second stage does not run on them.
+        _mm256_store_ps (block.lanes[pair][0], _mm256_setzero_ps());
+        _mm256_store_ps (block.lanes[pair][1], _mm256_setzero_ps());
+    }
+
+    /** copyOutVoice for both voices of a pair at once; a null channel is left out. */
+    __attribute__ ((target ("avx2")))
+    void copyOutPairWide (const LaneBlock& block, int pair, float* const* channels, int numSamples) noexcept
+    {
+        const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;
+        const __m256 outputScale = _mm256_set1_ps (kOutputScale);
+        int n = 0;
+
+        for (; n + kLanes <= numSamples; n += kLanes)
+        {
+            const __m256 x = _mm256_shuffle_ps (_mm256_load_ps (rows[n]), _mm256_load_ps (rows[n + 1]), _MM_SHUFFLE (3, 1, 3, 1));
+            const __m256 y = _mm256_shuffle_ps (_mm256_load_ps (rows[n + 2]), _mm256_load_ps (rows[n + 3]), _MM_SHUFFLE (3, 1, 3, 1));
+            const __m256 left = _mm256_mul_ps (_mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0)), outputScale);
+            const __m256 right = _mm256_mul_ps (_mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1)), outputScale);
+            const __m128 outs[] = { _mm256_castps256_ps128 (left), _mm256_castps256_ps128 (right),
+                                    _mm256_extractf128_ps (left, 1), _mm256_extractf128_ps (right, 1) };
+
+            for (int c = 0; c < kPairChannels; ++c)
+                if (channels[c] != nullptr)
+                    _mm_storeu_ps (channels[c] + n, outs[c]);
+        }
+
+        for (; n < numSamples; ++n)
+            for (int c = 0; c < kPairChannels; ++c)
+                if (channels[c] != nullptr)
+                    channels[c][n] = rows[n][(c / kChannels) * kLanes + 1 + 2 * (c % kChannels)] * kOutputScale;
+    }
+   #endif
+
+    /** Voices first to first + count of a group, one vector each. */
+    template <int count>
+    TONEQUILL_FUSED_COPY
+    void runVoiceLanes (LaneBlock& block, int first, int steps) noexcept
+    {
+        Float4 lp[count], bp[count];
+        const float* controls[count];
+        float* lanes[count];
+
+        for (int v = 0; v < count; ++v)
+        {
+            const int pair = (first + v) / kVoicesPerPair, offset = ((first + v) % kVoicesPerPair) * kLanes;
+            lp[v] = vec::load (block.lowPass[pair] + offset);
+            bp[v] = vec::load (block.bandPass[pair] + offset);
+            controls[v] = block.controls[pair][0] + offset;
+            lanes[v] = block.lanes[pair][0] + offset;
+        }
+
+        for (int t = 0; t < steps; ++t)
+        {
+           #pragma GCC unroll 3
+            for (int v = 0; v < count; ++v)
+            {
+                const Float4 values = vec::load (controls[v] + t * kRowFloats);
+                const Float4 gs = __builtin_shuffle (values, Int4 { 0, 1, 0, 1 });
+                const Float4 ks = __builtin_shuffle (values, Int4 { 2, 3, 2, 3 });
+                float* const row = lanes[v] + (t + kLag) * kRowFloats;
+                const Float4 fresh = vec::load (row);
+                const Float4 earlier = __builtin_shuffle (vec::load (lanes[v] + t * kRowFloats), Int4 { 0, 0, 2, 2 });
+                const Float4 input = __builtin_shuffle (fresh, earlier * fresh, Int4 { 0, 5, 2, 7 });
+
+                stepLanes (lp[v], bp[v], input, gs, ks);
+                stepLanes (lp[v], bp[v], input, gs, ks);
+                vec::store (row, lp[v]);
+            }
+        }
+
+        for (int v = 0; v < count; ++v)
+        {
+            const int pair = (first + v) / kVoicesPerPair, offset = ((first + v) % kVoicesPerPair) * kLanes;
+            vec::store (block.lowPass[pair] + offset, lp[v]);
+            vec::store (block.bandPass[pair] + offset, bp[v]);
+        }
+    }
+
+   #if TONEQUILL_AVX2_LANES
+    /** stepLanes on a pair of voices. */
+    __attribute__ ((target ("avx2,fma"), always_inline))
+    inline void stepPair (__m256& lp, __m256& bp, __m256 input, __m256 g, __m256 k) noexcept
+    {
+        const __m256 keep = _mm256_max_ps (_mm256_fnmadd_ps (_mm256_mul_ps (g, bp), bp, _mm256_set1_ps (1.0f)),
+                                           _mm256_set1_ps (0.05f));
+        const __m256 fromLowPass = _mm256_mul_ps (g, _mm256_sub_ps (input, lp));
+        lp = _mm256_fmadd_ps (g, _mm256_mul_ps (bp, keep), lp);
+        bp = _mm256_fmadd_ps (_mm256_mul_ps (k, bp), keep, fromLowPass);
+    }
+
+    /** Two floats from each half of a row, each pair repeated in its half. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 loadDoubled (const float* source) noexcept
+    {
+        return _mm256_castpd_ps (_mm256_movedup_pd (_mm256_loadu_pd (reinterpret_cast<const double*> (source))));
+    }
+
+    /** The group's first `pairs` pairs, one eight-lane vector each. */
+    template <int pairs>
+    __attribute__ ((target ("avx2,fma")))
+    void runPairLanes (LaneBlock& block, int steps) noexcept
+    {
+        __m256 lp[pairs], bp[pairs];
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            lp[p] = _mm256_load_ps (block.lowPass[p]);
+            bp[p] = _mm256_load_ps (block.bandPass[p]);
+        }
+
+        for (int t = 0; t < steps; ++t)
+        {
+           #pragma GCC unroll 3
+            for (int p = 0; p < pairs; ++p)
+            {
+                const float* const controls = block.controls[p][t];
+                const __m256 gs = loadDoubled (controls), ks = loadDoubled (controls + 2);
+                float* const row = block.lanes[p][t + kLag];
+                const __m256 fresh = _mm256_load_ps (row);
+                const __m256 earlier = _mm256_moveldup_ps (_mm256_load_ps (block.lanes[p][t]));
+                const __m256 input = _mm256_blend_ps (fresh, _mm256_mul_ps (earlier, fresh), 0xaa);
+
+                stepPair (lp[p], bp[p], input, gs, ks);
+                stepPair (lp[p], bp[p], input, gs, ks);
+                _mm256_store_ps (row, lp[p]);
+            }
+        }
+
+        for (int p = 0; p < pairs; ++p)
+        {
+            _mm256_store_ps (block.lowPass[p], lp[p]);
+            _mm256_store_ps (block.bandPass[p], bp[p]);
+        }
+    }
+
+   #endif
+
+    bool hasAvx2Fma() noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        return has;
+       #else
+        return false;
+       #endif
+    }
+
+    void layOutPair (LaneBlock& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        if (hasAvx2Fma())
+            return layOutPairWide (block, pair, a, b, numSamples);
+       #endif
+
+        layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
+        layOutVoice (block, kVoicesPerPair * pair + 1, b, numSamples);
+    }
+
+    /** Channels: the first voice's left and right, then the second's; a null one is left out. */
+    void copyOutPair (const LaneBlock& block, int pair, float* const* channels, int numSamples) noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        if (hasAvx2Fma())
+            return copyOutPairWide (block, pair, channels, numSamples);
+       #endif
+
+        for (int h = 0; h < kVoicesPerPair; ++h)
+            if (channels[h * kChannels] != nullptr)
+                copyOutVoice (block, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
+    }
+
+    /** Every voice of a laid-out group through its steps. */
+    void runGroupLanes (LaneBlock& block, int numVoices, int steps) noexcept
+    {
+        const int pairs = (numVoices + 1) / kVoicesPerPair;
+
+       #if TONEQUILL_AVX2_LANES
+        if (hasAvx2Fma())
+        {
+            switch (pairs)
+            {
+                case 1:  runPairLanes<1> (block, steps); break;
+                case 2:  runPairLanes<2> (block, steps); break;
+                default: runPairLanes<3> (block, steps); break;
+            }
+
+            return;
+        }
+       #endif
+
+        // Three vectors at a time: as many chains side by side as the registers hold.
+        constexpr int kAtOnce = 3;
+
+        for (int first = 0; first < numVoices; first += kAtOnce)
+        {
+            switch (std::min (kAtOnce, numVoices - first))
+            {
+                case 1:  runVoiceLanes<1> (block, first, steps); break;
+                case 2:  runVoiceLanes<2> (block, first, steps); break;
+                default: runVoiceLanes<3> (block, first, steps); break;
+            }
+        }
+    }
+}
+
+void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept
+{
+    jassert (count > 0 && count <= kVoicesPerGroup);
+
+    LaneBlock block;
+    const int pairs = (count + 1) / kVoicesPerPair;
+
+    for (int pair = 0; pair < pairs; ++pair)
+    {
+        Controls controls[kVoicesPerPair][2];
+        VoiceInput inputs[kVoicesPerPair] { kAbsentVoice, kAbsentVoice };
+
+        for (int h = 0; h < kVoicesPerPair; ++h)
+        {
+            const int v = kVoicesPerPair * pair + h;
+            float* const lp = block.lowPass[pair] + h * kLanes;
+            float* const bp = block.bandPass[pair] + h * kLanes;
+
+            if (v >= count)
+            {
+                std::fill (lp, lp + kLanes, 0.0f);
+                std::fill (bp, bp + kLanes, 0.0f);
+                continue;
+            }
+
+            SynthFilter& first = *chains[v]->first;
+            SynthFilter& second = *chains[v]->second;
+            Controls& c1 = controls[h][0];
+            Controls& c2 = controls[h][1];
+            prepareStages (first, second, c1, c2, numSamples);
+
+            // A one-channel voice takes silence on the right: its right lanes stay at 0.
+            const bool stereo = first.numChannels > 1;
+            inputs[h] = { { c1.coefficient, c1.feedback, c1.inputScale }, { c2.coefficient, c2.feedback, c2.inputScale },
+                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer };
+
+            const float lowPass[] = { first.state[0].lowPass, second.state[0].lowPass,
+                                      stereo ? first.state[1].lowPass : 0.0f, stereo ? second.state[1].lowPass : 0.0f };
+            const float bandPass[] = { first.state[0].bandPass, second.state[0].bandPass,
+                                       stereo ? first.state[1].bandPass : 0.0f, stereo ? second.state[1].bandPass : 0.0f };
+            std::copy (std::begin (lowPass), std::end (lowPass), lp);
+            std::copy (std::begin (bandPass), std::end (bandPass), bp);
+        }
+
+        layOutPair (block, pair, inputs[0], inputs[1], numSamples);
+    }
+
+    runGroupLanes (block, count, numSamples + kLag);
+
+    // Only a single stage gives its high-pass output: the states keep theirs.
+    for (int pair = 0; pair < pairs; ++pair)
+    {
+        float* channels[kPairChannels] {};
+
+        for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
+        {
+            const Chain& chain = *chains[kVoicesPerPair * pair + h];
+            SynthFilter& first = *chain.first;
+            SynthFilter& second = *chain.second;
+            const bool stereo = first.numChannels > 1;
+            const float* const lp = block.lowPass[pair] + h * kLanes;
+            const float* const bp = block.bandPass[pair] + h * kLanes;
+            channels[h * kChannels] = chain.channels[0];
+            channels[h * kChannels + 1] = stereo ? chain.channels[1] : nullptr;
+
+            first.state[0].lowPass = lp[0];
+            first.state[0].bandPass = bp[0];
+            second.state[0].lowPass = lp[1];
+            second.state[0].bandPass = bp[1];
+
+            if (stereo)
+            {
+                first.state[1].lowPass = lp[2];
+                first.state[1].bandPass = bp[2];
+                second.state[1].lowPass = lp[3];
+                second.state[1].bandPass = bp[3];
+            }
+
+            first.finishBlock (numSamples);
+            second.finishBlock (numSamples);
+        }
+
+        copyOutPair (block, pair, channels, numSamples);
+    }
+}
+
 void SynthFilter::processChains (const Chain* chains, int count, int numSamples) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
     jassert (count <= kMaxChains);
 
-    // Chains of two low-pass stages run side by side, in groups as large as
-    // the registers hold; any other chain runs alone, stage after stage.
-    constexpr int kGroup = 3;
-    Controls controls[kMaxChains][2];
-    TwoStageRun runs[kMaxChains];
-    int numRuns = 0;
+    // Chains of two low-pass stages run side by side, in groups of up to six;
+    // any other chain runs alone, stage after stage.
+    const Chain* lowPassChains[kMaxChains];
+    int numLowPass = 0;
 
     for (int n = 0; n < count; ++n)
     {
         const Chain& chain = chains[n];
         SynthFilter& first = *chain.first;
         SynthFilter& second = *chain.second;
-        Controls& c1 = controls[n][0];
-        Controls& c2 = controls[n][1];
 
         if (chain.numStages < 2)
         {
             first.process (chain.channels, numSamples);
-            continue;
         }
-
-        prepareStages (first, second, c1, c2, numSamples);
-
-        if (first.type == highPass || first.type == bandPass)
+        else if (first.type == highPass || first.type == bandPass)
         {
+            Controls c1, c2;
+            prepareStages (first, second, c1, c2, numSamples);
             first.runOneStage (c1, chain.channels, numSamples);
             second.runOneStage (c2, chain.channels, numSamples);
             first.finishBlock (numSamples);
@@ -765,25 +1194,12 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples)
         }
         else
         {
-            runs[numRuns++] = { &first, &second, &c1, &c2, { chain.channels[0], chain.channels[1] }, first.numChannels > 1 };
+            lowPassChains[numLowPass++] = &chain;
         }
     }
 
-    for (int done = 0; done < numRuns; done += kGroup)
-    {
-        switch (std::min (kGroup, numRuns - done))
-        {
-            case 1:  runTwoLowPassStages<1> (runs + done, numSamples); break;
-            case 2:  runTwoLowPassStages<2> (runs + done, numSamples); break;
-            default: runTwoLowPassStages<3> (runs + done, numSamples); break;
-        }
-    }
-
-    for (int n = 0; n < numRuns; ++n)
-    {
-        runs[n].first->finishBlock (numSamples);
-        runs[n].second->finishBlock (numSamples);
-    }
+    for (int done = 0; done < numLowPass; done += kVoicesPerGroup)
+        runLowPassGroup (lowPassChains + done, std::min (kVoicesPerGroup, numLowPass - done), numSamples);
 }
 
 } // namespace tonequill

@@ -158,21 +158,10 @@ private:
     template <int outputType, int channels>
     void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
 
-    /** A voice's two low-pass stages with their block's values, for runTwoLowPassStages. */
-    struct TwoStageRun
-    {
-        SynthFilter* first;
-        SynthFilter* second;
-        const Controls* c1;
-        const Controls* c2;
-        float* channels[kMaxChannels];
-        bool stereo;
-    };
-
     static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept;
 
-    template <int count>
-    static void runTwoLowPassStages (const TwoStageRun* runs, int numSamples) noexcept;
+    /** Up to six voices' chains of two low-pass stages, side by side (see the .cpp's lane layout). */
+    static void runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept;
 
     void runOneStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
 

@@ -273,3 +273,79 @@ TEST (SynthFilter, MatchesThePlainRecurrenceAtModerateLevelsAndStaysBoundedWhenL
         ASSERT_TRUE (std::isfinite (y) && std::abs (y) < 20.0f) << y;
     EXPECT_GT (rms (out), 5.0);
 }
+
+TEST (SynthFilter, ChainsOfTwoLowPassStagesSideBySideMatchTheirStagesRunOneAfterTheOther)
+{
+    // Seven voices (a group of six and one more), some one-channel, each its
+    // own cutoff and modulation; one ramps, one's second stage has its own cutoff.
+    constexpr int kVoices = 7;
+    float envelope[kMaxSubBlock], lfo[kMaxSubBlock];
+    std::vector<SynthFilter> together (2 * kVoices), alone (2 * kVoices);
+
+    for (auto* filters : { &together, &alone })
+    {
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (int s = 0; s < 2; ++s)
+            {
+                SynthFilter& f = (*filters)[(size_t) (2 * v + s)];
+                f.setSampleRate (kRate);
+                f.setModulationBuffers (envelope, lfo, nullptr);
+                f.setNumChannels (v % 3 == 1 ? 1 : 2);
+                f.setParameter (Record (Param::cutoff, 0.3f + 0.08f * (float) v + (v == 5 ? 0.05f * (float) s : 0.0f)), false);
+                f.setParameter (Record (Param::fEnvAmt, 0.3f), false);
+                f.routeGlobalLfo (v % 2 == 0);
+                f.followEnvelope();
+
+                if (v == 4)
+                    f.setParameter (Record (Param::cutoff, 0.9f), true);
+            }
+
+            (*filters)[(size_t) (2 * v)].setParameter (Record (Param::res, 0.6f), false);
+        }
+    }
+
+    std::vector<std::vector<float>> channels (2 * kVoices, std::vector<float> (kMaxSubBlock));
+    auto expected = channels;
+    const int blockSizes[] = { 64, 13, 1, 2, 3, 64, 37, 4, 5 };
+    int time = 0;
+    double worst = 0.0;
+
+    for (int block = 0; block < 60; ++block)
+    {
+        const int n = blockSizes[block % (int) std::size (blockSizes)];
+
+        for (int i = 0; i < n; ++i)
+        {
+            envelope[i] = 0.5f + 0.5f * (float) std::sin (0.001 * (time + i));
+            lfo[i] = 0.2f * (float) std::sin (0.0037 * (time + i));
+        }
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            for (int i = 0; i < n; ++i)
+                channels[c][(size_t) i] = expected[c][(size_t) i]
+                    = 0.8f * (float) std::sin (0.01 * (double) (c + 3) * (time + i)) + ((time + i) % 50 < 25 ? 0.3f : -0.3f);
+
+        std::vector<SynthFilter::Chain> chains;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            chains.push_back ({ &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], 2,
+                                { channels[(size_t) (2 * v)].data(), channels[(size_t) (2 * v + 1)].data() } });
+
+            float* voiceChannels[] = { expected[(size_t) (2 * v)].data(), expected[(size_t) (2 * v + 1)].data() };
+            alone[(size_t) (2 * v)].process (voiceChannels, n);
+            alone[(size_t) (2 * v + 1)].process (voiceChannels, n);
+        }
+
+        SynthFilter::processChains (chains.data(), kVoices, n);
+        time += n;
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            for (int i = 0; i < n; ++i)
+                worst = std::max (worst, (double) std::abs (channels[c][(size_t) i] - expected[c][(size_t) i]));
+    }
+
+    EXPECT_LT (worst, 1e-5);
+    EXPECT_GT (rms (expected[0]), 0.05);   // the comparison is of sound, not silence
+}
