@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <juce_core/juce_core.h>
@@ -108,6 +109,62 @@ namespace
         const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
 
         return vec::clamp ((a + (c - a) * x) * scale, SynthFilter::kMinCoefficient, upperLimit);
+    }
+
+   #if TONEQUILL_AVX2_LANES
+    /** Four floats from each address, the first in the lower half. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
+    {
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
+    }
+
+    /** coefficientsFor on eight values at a time, the same steps in the same order. */
+    __attribute__ ((target ("avx2")))
+    void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
+    {
+        const float* const law = cutoffLaw().values.data();
+        const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps (SynthFilter::kMaxCutoffInput);
+        const __m256 perUnit = _mm256_set1_ps (CutoffLaw::kPerUnit), scales = _mm256_set1_ps (scale);
+        const __m256 lowest = _mm256_set1_ps (SynthFilter::kMinCoefficient), highest = _mm256_set1_ps (upperLimit);
+
+        for (int i = 0; i < count; i += 8)
+        {
+            const __m256 position = _mm256_mul_ps (_mm256_min_ps (_mm256_max_ps (_mm256_loadu_ps (values + i), zero), top), perUnit);
+            const __m256i whole = _mm256_cvttps_epi32 (position);
+            const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
+
+            // The indices two at a time through the integer registers; entries n and
+            // n + 1 of samples j and j + 4 in one register, then sorted into a and c.
+            const __m128i lowerHalf = _mm256_castsi256_si128 (whole), upperHalf = _mm256_extracti128_si256 (whole, 1);
+            const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
+            const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
+            const __m256 q04 = loadHalves (law + (std::uint32_t) n01, law + (std::uint32_t) n45);
+            const __m256 q15 = loadHalves (law + (n01 >> 32), law + (n45 >> 32));
+            const __m256 q26 = loadHalves (law + (std::uint32_t) n23, law + (std::uint32_t) n67);
+            const __m256 q37 = loadHalves (law + (n23 >> 32), law + (n67 >> 32));
+            const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
+            const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
+            const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+            const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+            const __m256 g = _mm256_mul_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x)), scales);
+            _mm256_storeu_ps (values + i, _mm256_min_ps (_mm256_max_ps (g, lowest), highest));
+        }
+    }
+   #endif
+
+    /** Replaces count values of s (a multiple of eight) by their coefficients. */
+    void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
+
+        if (hasAvx2)
+            return coefficientsEightAtATime (values, count, scale, upperLimit);
+       #endif
+
+        for (int i = 0; i < count; i += kLanes)
+            vec::store (values + i, coefficientsFor (vec::load (values + i), scale, upperLimit));
     }
 
 
@@ -425,8 +482,10 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
         {
             const Float4 s = vec::load (fixedCutoff + i) + vec::load (envelopeBuffer + i) * vec::load (envelopeScale + i)
                            + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
-            vec::store (c.coefficient + i, coefficientsFor (s, scale, upper));
+            vec::store (c.coefficient + i, s);
         }
+
+        coefficientsInPlace (c.coefficient, kMaxSubBlock, scale, upper);
 
         coefficient = c.coefficient[numSamples - 1];
     }
@@ -444,8 +503,10 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
             {
                 const Float4 s = fixed + vec::load (envelopeBuffer + i) * envelopeScale
                                + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
-                vec::store (c.coefficient + i, coefficientsFor (s, scale, upper));
+                vec::store (c.coefficient + i, s);
             }
+
+            coefficientsInPlace (c.coefficient, kMaxSubBlock, scale, upper);
 
             coefficient = c.coefficient[numSamples - 1];
         }
@@ -795,13 +856,6 @@ namespace
     }
 
    #if TONEQUILL_AVX2_LANES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-
     /** The second stages' values of samples t - 2 to t + 1, idle before their first sample. */
     __attribute__ ((target ("avx2"), always_inline))
     inline __m256 loadLagged (const float* lower, const float* upper, int t, float idle) noexcept

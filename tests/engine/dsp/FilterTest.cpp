@@ -349,3 +349,27 @@ TEST (SynthFilter, ChainsOfTwoLowPassStagesSideBySideMatchTheirStagesRunOneAfter
     EXPECT_LT (worst, 1e-5);
     EXPECT_GT (rms (expected[0]), 0.05);   // the comparison is of sound, not silence
 }
+
+TEST (SynthFilter, EverySampleOfABlockTakesTheCoefficientOfItsCutoff)
+{
+    // Blocks of 1 to 64 samples: each block's last sample shows the value computed at that place.
+    FilterHarness h;
+    h.set (Param::filterType, 2.0f);
+    h.set (Param::cutoff, 0.2f);
+    h.set (Param::fEnvAmt, 0.7f);
+    h.first.followEnvelope();
+    h.first.routeVoiceLfo (true);
+
+    for (int i = 0; i < kMaxSubBlock; ++i)
+    {
+        h.envelope[i] = (float) ((i * 29) % kMaxSubBlock) / kMaxSubBlock;
+        h.voiceLfo[i] = 0.1f * (float) std::sin (i * 0.7);
+    }
+
+    for (int n = 1; n <= kMaxSubBlock; ++n)
+    {
+        h.process (std::vector<float> ((size_t) n, 0.1f));
+        const float s = 0.2f + h.envelope[n - 1] * 0.7f + h.voiceLfo[n - 1];
+        EXPECT_FLOAT_EQ (h.first.getCoefficient(), SynthFilter::computeCoefficient (s, 1.0f, 0.8407226f)) << n;
+    }
+}
