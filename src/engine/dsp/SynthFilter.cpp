@@ -418,6 +418,12 @@ void SynthFilter::clearState() noexcept
 //==============================================================================
 void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
 {
+    prepareCoefficients (c, numSamples);
+    fillResonanceControls (c);
+}
+
+void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
+{
     const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
     const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
     const float scale = getScale();
@@ -517,7 +523,6 @@ void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
     }
 
     std::fill (std::begin (c.coefficient) + kMaxSubBlock, std::end (c.coefficient), coefficient);
-    fillResonanceControls (c);
 }
 
 void SynthFilter::fillResonanceControls (Controls& c) const noexcept
@@ -547,10 +552,15 @@ void SynthFilter::prepareBlockFrom (Controls& c, const Controls& other, const Sy
 {
     juce::ignoreUnused (numSamples);
     std::copy (std::begin (other.coefficient), std::end (other.coefficient), std::begin (c.coefficient));
+    prepareResonanceFor (c, from);
+    fillResonanceControls (c);
+}
+
+void SynthFilter::prepareResonanceFor (Controls& c, const SynthFilter& from) noexcept
+{
     std::fill (std::begin (c.damping), std::end (c.damping), damping);
     std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
     coefficient = from.coefficient;
-    fillResonanceControls (c);
 }
 
 void SynthFilter::finishBlock (int numSamples) noexcept
@@ -712,7 +722,7 @@ void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int nu
 //
 // Before the group runs, each voice's block of values is laid out for the
 // steps, so that a step reads whole rows:
-//   controls row t: g1, g2, k1, k2 (g2 and k2 of sample t - 2)
+//   controls row t: g1, g2, k1, k2 (g2 and k2 of sample t - 2, k the band-pass feedback)
 //   lanes row t + 2: input left x scale1, scale2, input right x scale1, scale2
 // where scale2 includes the first stage's output gain. The step takes its
 // first stage's input from lanes 0 and 2 and its second stage's from the
@@ -744,7 +754,7 @@ namespace
     struct StageValues
     {
         const float* coefficient;
-        const float* feedback;
+        const float* damping;
         const float* inputScale;
     };
 
@@ -783,10 +793,11 @@ namespace
         for (int t = 0; t < steps; t += kLanes)
         {
             const auto active = indices + (float) t < vec::splat ((float) numSamples);
+            // The band-pass feedback 1 - g (g + damping), which is the idle 1 where g is 0.
             const Float4 g1 = active ? vec::load (one.coefficient + t) : vec::splat (kIdleG);
-            const Float4 k1 = active ? vec::load (one.feedback + t) : vec::splat (kIdleK);
             const Float4 g2 = lagged (two.coefficient, t, kIdleG);
-            const Float4 k2 = lagged (two.feedback, t, kIdleK);
+            const Float4 k1 = 1.0f - g1 * (g1 + vec::load (one.damping + t));
+            const Float4 k2 = 1.0f - g2 * (g2 + lagged (two.damping, t, 0.0f));
 
             const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
             const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
@@ -875,14 +886,17 @@ namespace
         const int steps = numSamples + kLag;
         const __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
         const __m256 limit = _mm256_set1_ps ((float) numSamples);
+        const __m256 one = _mm256_set1_ps (1.0f);
 
         for (int t = 0; t < steps; t += kLanes)
         {
             const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
             const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
-            const __m256 k1 = _mm256_blendv_ps (_mm256_set1_ps (kIdleK), loadHalves (a.one.feedback + t, b.one.feedback + t), active);
             const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
-            const __m256 k2 = loadLagged (a.two.feedback, b.two.feedback, t, kIdleK);
+            const __m256 d1 = loadHalves (a.one.damping + t, b.one.damping + t);
+            const __m256 d2 = loadLagged (a.two.damping, b.two.damping, t, 0.0f);
+            const __m256 k1 = _mm256_sub_ps (one, _mm256_mul_ps (g1, _mm256_add_ps (g1, d1)));
+            const __m256 k2 = _mm256_sub_ps (one, _mm256_mul_ps (g2, _mm256_add_ps (g2, d2)));
 
             const __m256 gLow = _mm256_unpacklo_ps (g1, g2), gHigh = _mm256_unpackhi_ps (g1, g2);
             const __m256 kLow = _mm256_unpacklo_ps (k1, k2), kHigh = _mm256_unpackhi_ps (k1, k2);
@@ -1160,11 +1174,18 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             SynthFilter& second = *chains[v]->second;
             Controls& c1 = controls[h][0];
             Controls& c2 = controls[h][1];
-            prepareStages (first, second, c1, c2, numSamples);
+            const bool shared = second.hasCoefficientOf (first);
+            first.prepareCoefficients (c1, numSamples);
+
+            if (shared)
+                second.prepareResonanceFor (c2, first);
+            else
+                second.prepareCoefficients (c2, numSamples);
 
             // A one-channel voice takes silence on the right: its right lanes stay at 0.
             const bool stereo = first.numChannels > 1;
-            inputs[h] = { { c1.coefficient, c1.feedback, c1.inputScale }, { c2.coefficient, c2.feedback, c2.inputScale },
+            inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale },
+                          { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale },
                           chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer };
 
             const float lowPass[] = { first.state[0].lowPass, second.state[0].lowPass,

@@ -148,11 +148,17 @@ private:
     void prepareBlock (Controls& controls, int numSamples) noexcept;
     void finishBlock (int numSamples) noexcept;
 
+    /** prepareBlock but for the feedback, which the lanes of two low-pass stages compute as they lay out. */
+    void prepareCoefficients (Controls& controls, int numSamples) noexcept;
+
     /** Whether this stage's coefficient follows exactly the other's this
         block (the second stage of type 1, nothing ramping), so that it can
         take the other's per-sample values instead of computing its own. */
     bool hasCoefficientOf (const SynthFilter& other) const noexcept;
     void prepareBlockFrom (Controls& controls, const Controls& other, const SynthFilter& from, int numSamples) noexcept;
+
+    /** This stage's damping and input scale for a block whose coefficients are from's (left unfilled). */
+    void prepareResonanceFor (Controls& controls, const SynthFilter& from) noexcept;
     void fillResonanceControls (Controls& controls) const noexcept;
 
     template <int outputType, int channels>
