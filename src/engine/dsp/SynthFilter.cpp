@@ -120,46 +120,97 @@ namespace
     }
 
     /** coefficientsFor on eight values at a time, the same steps in the same order. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 coefficientsForEight (__m256 s, float scale, float upperLimit) noexcept
+    {
+        const float* const law = cutoffLaw().values.data();
+        const __m256 clamped = _mm256_min_ps (_mm256_max_ps (s, _mm256_setzero_ps()), _mm256_set1_ps (SynthFilter::kMaxCutoffInput));
+        const __m256 position = _mm256_mul_ps (clamped, _mm256_set1_ps (CutoffLaw::kPerUnit));
+        const __m256i whole = _mm256_cvttps_epi32 (position);
+        const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
+
+        // The indices two at a time through the integer registers; entries n and
+        // n + 1 of samples j and j + 4 in one register, then sorted into a and c.
+        const __m128i lowerHalf = _mm256_castsi256_si128 (whole), upperHalf = _mm256_extracti128_si256 (whole, 1);
+        const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
+        const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
+        const __m256 q04 = loadHalves (law + (std::uint32_t) n01, law + (std::uint32_t) n45);
+        const __m256 q15 = loadHalves (law + (n01 >> 32), law + (n45 >> 32));
+        const __m256 q26 = loadHalves (law + (std::uint32_t) n23, law + (std::uint32_t) n67);
+        const __m256 q37 = loadHalves (law + (n23 >> 32), law + (n67 >> 32));
+        const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
+        const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
+        const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+        const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+        const __m256 g = _mm256_mul_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x)), _mm256_set1_ps (scale));
+        return _mm256_min_ps (_mm256_max_ps (g, _mm256_set1_ps (SynthFilter::kMinCoefficient)), _mm256_set1_ps (upperLimit));
+    }
+
     __attribute__ ((target ("avx2")))
     void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
     {
-        const float* const law = cutoffLaw().values.data();
-        const __m256 zero = _mm256_setzero_ps(), top = _mm256_set1_ps (SynthFilter::kMaxCutoffInput);
-        const __m256 perUnit = _mm256_set1_ps (CutoffLaw::kPerUnit), scales = _mm256_set1_ps (scale);
-        const __m256 lowest = _mm256_set1_ps (SynthFilter::kMinCoefficient), highest = _mm256_set1_ps (upperLimit);
-
         for (int i = 0; i < count; i += 8)
-        {
-            const __m256 position = _mm256_mul_ps (_mm256_min_ps (_mm256_max_ps (_mm256_loadu_ps (values + i), zero), top), perUnit);
-            const __m256i whole = _mm256_cvttps_epi32 (position);
-            const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
+            _mm256_storeu_ps (values + i, coefficientsForEight (_mm256_loadu_ps (values + i), scale, upperLimit));
+    }
+   #endif
 
-            // The indices two at a time through the integer registers; entries n and
-            // n + 1 of samples j and j + 4 in one register, then sorted into a and c.
-            const __m128i lowerHalf = _mm256_castsi256_si128 (whole), upperHalf = _mm256_extracti128_si256 (whole, 1);
-            const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
-            const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
-            const __m256 q04 = loadHalves (law + (std::uint32_t) n01, law + (std::uint32_t) n45);
-            const __m256 q15 = loadHalves (law + (n01 >> 32), law + (n45 >> 32));
-            const __m256 q26 = loadHalves (law + (std::uint32_t) n23, law + (std::uint32_t) n67);
-            const __m256 q37 = loadHalves (law + (n23 >> 32), law + (n67 >> 32));
-            const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
-            const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
-            const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-            const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-            const __m256 g = _mm256_mul_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x)), scales);
-            _mm256_storeu_ps (values + i, _mm256_min_ps (_mm256_max_ps (g, lowest), highest));
+    /** A block's s as the sum of a fixed part and the scaled modulation buffers. */
+    struct CutoffSum
+    {
+        float fixed, envelopeScale, globalScale, voiceScale;
+        const float* envelope;
+        const float* globalLfo;
+        const float* voiceLfo;
+    };
+
+   #if TONEQUILL_AVX2_LANES
+    __attribute__ ((target ("avx2")))
+    void sumCoefficientsEightAtATime (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
+    {
+        const __m256 fixed = _mm256_set1_ps (sum.fixed), envelopeScale = _mm256_set1_ps (sum.envelopeScale);
+        const __m256 globalScale = _mm256_set1_ps (sum.globalScale), voiceScale = _mm256_set1_ps (sum.voiceScale);
+
+        for (int i = 0; i < kMaxSubBlock; i += 8)
+        {
+            const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (_mm256_loadu_ps (sum.envelope + i), envelopeScale)),
+                                                           _mm256_mul_ps (_mm256_loadu_ps (sum.globalLfo + i), globalScale)),
+                                            _mm256_mul_ps (_mm256_loadu_ps (sum.voiceLfo + i), voiceScale));
+            _mm256_storeu_ps (coefficients + i, coefficientsForEight (s, scale, upperLimit));
         }
     }
    #endif
+
+    bool hasAvx2() noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        static const bool has = __builtin_cpu_supports ("avx2");
+        return has;
+       #else
+        return false;
+       #endif
+    }
+
+    /** The coefficients of a block's kMaxSubBlock values of s. */
+    void coefficientsOfSum (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
+    {
+       #if TONEQUILL_AVX2_LANES
+        if (hasAvx2())
+            return sumCoefficientsEightAtATime (coefficients, sum, scale, upperLimit);
+       #endif
+
+        for (int i = 0; i < kMaxSubBlock; i += kLanes)
+        {
+            const Float4 s = sum.fixed + vec::load (sum.envelope + i) * sum.envelopeScale
+                           + vec::load (sum.globalLfo + i) * sum.globalScale + vec::load (sum.voiceLfo + i) * sum.voiceScale;
+            vec::store (coefficients + i, coefficientsFor (s, scale, upperLimit));
+        }
+    }
 
     /** Replaces count values of s (a multiple of eight) by their coefficients. */
     void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept
     {
        #if TONEQUILL_AVX2_LANES
-        static const bool hasAvx2 = __builtin_cpu_supports ("avx2");
-
-        if (hasAvx2)
+        if (hasAvx2())
             return coefficientsEightAtATime (values, count, scale, upperLimit);
        #endif
 
@@ -502,18 +553,9 @@ void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
 
         if (everySample)
         {
-            const Float4 fixed = vec::splat (getStaticCutoff() + (following ? 0.0f : contribution));
-            const float envelopeScale = following ? limitedAmount : 0.0f;
-
-            for (int i = 0; i < kMaxSubBlock; i += kLanes)
-            {
-                const Float4 s = fixed + vec::load (envelopeBuffer + i) * envelopeScale
-                               + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
-                vec::store (c.coefficient + i, s);
-            }
-
-            coefficientsInPlace (c.coefficient, kMaxSubBlock, scale, upper);
-
+            const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
+                                  globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer };
+            coefficientsOfSum (c.coefficient, sum, scale, upper);
             coefficient = c.coefficient[numSamples - 1];
         }
         else
