@@ -7,6 +7,7 @@
 #include <iterator>
 #include <type_traits>
 #include <juce_core/juce_core.h>
+#include "FilterLanes.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
 
@@ -43,7 +44,7 @@ namespace
     constexpr float kDampingPower = 0.6f;
     constexpr float kGainOffset = 0.1f;
     constexpr float kInputScale = 0.1f;             // the stage runs at a tenth of the level...
-    constexpr float kOutputScale = 10.0f;           // ...and gives it back at the output
+    constexpr float kOutputScale = FilterLanes::kOutputScale;
     constexpr int kTrackingCentreKey = 39;          // MIDI note 60
     constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
     constexpr int kLanes = 4;
@@ -637,7 +638,8 @@ void SynthFilter::finishBlock (int numSamples) noexcept
 namespace
 {
     /** One pass of the state-variable filter with the cubic soft limit on
-        its band-pass state, on four chains at once (one per lane):
+        its band-pass state, on four chains at once (one per lane), with the
+        high-pass output too (the lanes of two low-pass stages run the same pass):
             bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
         The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
         the same value grouped so that the chain from one band-pass value to
@@ -647,17 +649,6 @@ namespace
         every pass, so that a loud voice into an open filter (four unison
         slots of saws at full cutoff) runs away to infinity. Below
         g bp^2 = 0.95, which every moderate level stays under, the two agree. */
-    inline void stepLanes (Float4& lp, Float4& bp, Float4 input, Float4 g, Float4 k) noexcept
-    {
-        constexpr float kLeastKept = 0.05f;
-        const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
-        const Float4 fromLowPass = g * (input - lp);
-
-        lp = lp + g * (bp * keep);
-        bp = fromLowPass + (k * bp) * keep;
-    }
-
-    /** The same pass keeping the high-pass output of the lanes too. */
     inline void stepLanes (Float4& lp, Float4& bp, Float4& hp, Float4 input, Float4 g, Float4 k, Float4 damping) noexcept
     {
         constexpr float kLeastKept = 0.05f;
@@ -670,9 +661,8 @@ namespace
         bp = fromLowPass + (k * bp) * keep;
     }
 
-    /** A lane that is not in use: g 0 and k 1 leave its state exactly as it is. */
-    constexpr float kIdleG = 0.0f;
-    constexpr float kIdleK = 1.0f;
+    constexpr float kIdleG = FilterLanes::kIdleG;
+    constexpr float kIdleK = FilterLanes::kIdleK;
 }
 
 template <int outputType, int channels>
@@ -751,464 +741,32 @@ void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int nu
     processChains (&chain, 1, numSamples);
 }
 
-//==============================================================================
-// Voices' chains of two low-pass stages, side by side. Each voice's four
-// chains run in the lanes of one vector: first stage left, second stage left,
-// first stage right, second stage right; two voices make a pair (eight lanes,
-// the second voice in lanes 4 to 7), three pairs a group. The second stage
-// runs two samples behind the first, so that all four chains advance
-// together and the second stage's input was ready a whole step before it is
-// needed: step t runs the first stage on sample t and the second on sample
-// t - 2, the first two steps only start the first stage, the last two only
-// finish the second. A stage that does not run in a step has g 0 and k 1.
-//
-// Before the group runs, each voice's block of values is laid out for the
-// steps, so that a step reads whole rows:
-//   controls row t: g1, g2, k1, k2 (g2 and k2 of sample t - 2, k the band-pass feedback)
-//   lanes row t + 2: input left x scale1, scale2, input right x scale1, scale2
-// where scale2 includes the first stage's output gain. The step takes its
-// first stage's input from lanes 0 and 2 and its second stage's from the
-// first stage's output two steps before (row t) times scale2, then writes
-// its low-pass lanes over its row, from which the second stage's outputs
-// are copied to the voice's channels afterwards.
-namespace
-{
-    constexpr int kLag = 2;
-    constexpr int kVoicesPerPair = 2;
-    constexpr int kPairsPerGroup = 3;
-    constexpr int kVoicesPerGroup = kVoicesPerPair * kPairsPerGroup;
-    constexpr int kRowFloats = kVoicesPerPair * kLanes;
-    constexpr int kChannels = SynthFilter::kMaxChannels;
-    constexpr int kPairChannels = kVoicesPerPair * kChannels;
-    constexpr int kControlRows = kMaxSubBlock + kLag + 2;   // steps rounded up to whole fours
-    constexpr int kLaneRows = kControlRows + kLag;            // two rows of earlier outputs first
-    static_assert (kControlRows % kLanes == 0 && kControlRows >= kMaxSubBlock + kLag, "rows are laid out four at a time");
-
-    struct LaneBlock
-    {
-        alignas (32) float controls[kPairsPerGroup][kControlRows][kRowFloats];
-        alignas (32) float lanes[kPairsPerGroup][kLaneRows][kRowFloats];
-        alignas (32) float lowPass[kPairsPerGroup][kRowFloats];
-        alignas (32) float bandPass[kPairsPerGroup][kRowFloats];
-    };
-
-    /** One stage's block of values as the lanes take them, from its sample 0. */
-    struct StageValues
-    {
-        const float* coefficient;
-        const float* damping;
-        const float* inputScale;
-    };
-
-    /** A voice's values and channels as the lanes take them. */
-    struct VoiceInput
-    {
-        StageValues one, two;
-        const float* left;
-        const float* right;
-    };
-
-    /** A half of a pair that no voice takes: g 0 and silence keep its lanes at 0. */
-    constexpr VoiceInput kAbsentVoice { { zeroBuffer, zeroBuffer, zeroBuffer }, { zeroBuffer, zeroBuffer, zeroBuffer },
-                                        zeroBuffer, zeroBuffer };
-
-    /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
-    void layOutVoice (LaneBlock& block, int voice, const VoiceInput& input, int numSamples) noexcept
-    {
-        const StageValues& one = input.one;
-        const StageValues& two = input.two;
-        const float* const left = input.left;
-        const float* const right = input.right;
-        const int pair = voice / kVoicesPerPair, offset = (voice % kVoicesPerPair) * kLanes;
-        float (*const controls)[kRowFloats] = block.controls[pair];
-        float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
-        const int steps = numSamples + kLag;
-        const Float4 indices { 0.0f, 1.0f, 2.0f, 3.0f };
-
-        // The second stage's values of sample t - 2, idle before its first sample.
-        const auto lagged = [] (const float* values, int t, float idle)
-        {
-            return t >= kLag ? vec::load (values + t - kLag)
-                             : __builtin_shuffle (vec::splat (idle), vec::load (values), Int4 { 0, 1, 4, 5 });
-        };
-
-        for (int t = 0; t < steps; t += kLanes)
-        {
-            const auto active = indices + (float) t < vec::splat ((float) numSamples);
-            // The band-pass feedback 1 - g (g + damping), which is the idle 1 where g is 0.
-            const Float4 g1 = active ? vec::load (one.coefficient + t) : vec::splat (kIdleG);
-            const Float4 g2 = lagged (two.coefficient, t, kIdleG);
-            const Float4 k1 = 1.0f - g1 * (g1 + vec::load (one.damping + t));
-            const Float4 k2 = 1.0f - g2 * (g2 + lagged (two.damping, t, 0.0f));
-
-            const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
-            const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
-            vec::store (controls[t] + offset, __builtin_shuffle (gLow, kLow, Int4 { 0, 1, 4, 5 }));
-            vec::store (controls[t + 1] + offset, __builtin_shuffle (gLow, kLow, Int4 { 2, 3, 6, 7 }));
-            vec::store (controls[t + 2] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 0, 1, 4, 5 }));
-            vec::store (controls[t + 3] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 2, 3, 6, 7 }));
-
-            const Float4 scale1 = vec::load (one.inputScale + t);
-            const Float4 scale2 = lagged (two.inputScale, t, 0.0f) * kOutputScale;
-            Float4 l, r;
-
-            if (t + kLanes <= numSamples)
-            {
-                l = vec::load (left + t) * scale1;
-                r = vec::load (right + t) * scale1;
-            }
-            else
-            {
-                // The block's last samples, silence after them.
-                l = r = Float4 {};
-
-                for (int n = 0; n < kLanes && t + n < numSamples; ++n)
-                {
-                    l[n] = left[t + n] * scale1[n];
-                    r[n] = right[t + n] * scale1[n];
-                }
-            }
-
-            const Float4 leftLow = __builtin_shuffle (l, scale2, Int4 { 0, 4, 1, 5 }), leftHigh = __builtin_shuffle (l, scale2, Int4 { 2, 6, 3, 7 });
-            const Float4 rightLow = __builtin_shuffle (r, scale2, Int4 { 0, 4, 1, 5 }), rightHigh = __builtin_shuffle (r, scale2, Int4 { 2, 6, 3, 7 });
-            vec::store (lanes[t] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 0, 1, 4, 5 }));
-            vec::store (lanes[t + 1] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 2, 3, 6, 7 }));
-            vec::store (lanes[t + 2] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 0, 1, 4, 5 }));
-            vec::store (lanes[t + 3] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 2, 3, 6, 7 }));
-        }
-
-        // The first stage's outputs before the block: the second stage does not run on them.
-        std::fill (block.lanes[pair][0] + offset, block.lanes[pair][0] + offset + kLanes, 0.0f);
-        std::fill (block.lanes[pair][1] + offset, block.lanes[pair][1] + offset + kLanes, 0.0f);
-    }
-
-    /** The second stage's outputs of one voice (lanes 1 and 3 of its rows) into its channels. */
-    void copyOutVoice (const LaneBlock& block, int voice, float* left, float* right, int numSamples) noexcept
-    {
-        const int pair = voice / kVoicesPerPair, offset = (voice % kVoicesPerPair) * kLanes;
-        const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;   // sample n's output is in step n + 2's row
-        int n = 0;
-
-        for (; n + kLanes <= numSamples; n += kLanes)
-        {
-            const Float4 a = __builtin_shuffle (vec::load (rows[n] + offset), vec::load (rows[n + 1] + offset), Int4 { 1, 3, 5, 7 });
-            const Float4 b = __builtin_shuffle (vec::load (rows[n + 2] + offset), vec::load (rows[n + 3] + offset), Int4 { 1, 3, 5, 7 });
-            vec::store (left + n, __builtin_shuffle (a, b, Int4 { 0, 2, 4, 6 }) * kOutputScale);
-
-            if (right != nullptr)
-                vec::store (right + n, __builtin_shuffle (a, b, Int4 { 1, 3, 5, 7 }) * kOutputScale);
-        }
-
-        for (; n < numSamples; ++n)
-        {
-            left[n] = rows[n][offset + 1] * kOutputScale;
-
-            if (right != nullptr)
-                right[n] = rows[n][offset + 3] * kOutputScale;
-        }
-    }
-
-   #if TONEQUILL_AVX2_LANES
-    /** The second stages' values of samples t - 2 to t + 1, idle before their first sample. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadLagged (const float* lower, const float* upper, int t, float idle) noexcept
-    {
-        if (t >= kLag)
-            return loadHalves (lower + t - kLag, upper + t - kLag);
-
-        return _mm256_shuffle_ps (_mm256_set1_ps (idle), loadHalves (lower, upper), _MM_SHUFFLE (1, 0, 0, 0));
-    }
-
-    /** layOutVoice for both voices of a pair at once, each in a half of the vectors. */
-    __attribute__ ((target ("avx2")))
-    void layOutPairWide (LaneBlock& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
-    {
-        float (*const controls)[kRowFloats] = block.controls[pair];
-        float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
-        const int steps = numSamples + kLag;
-        const __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
-        const __m256 limit = _mm256_set1_ps ((float) numSamples);
-        const __m256 one = _mm256_set1_ps (1.0f);
-
-        for (int t = 0; t < steps; t += kLanes)
-        {
-            const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
-            const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
-            const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
-            const __m256 d1 = loadHalves (a.one.damping + t, b.one.damping + t);
-            const __m256 d2 = loadLagged (a.two.damping, b.two.damping, t, 0.0f);
-            const __m256 k1 = _mm256_sub_ps (one, _mm256_mul_ps (g1, _mm256_add_ps (g1, d1)));
-            const __m256 k2 = _mm256_sub_ps (one, _mm256_mul_ps (g2, _mm256_add_ps (g2, d2)));
-
-            const __m256 gLow = _mm256_unpacklo_ps (g1, g2), gHigh = _mm256_unpackhi_ps (g1, g2);
-            const __m256 kLow = _mm256_unpacklo_ps (k1, k2), kHigh = _mm256_unpackhi_ps (k1, k2);
-            _mm256_store_ps (controls[t], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gLow), _mm256_castps_pd (kLow))));
-            _mm256_store_ps (controls[t + 1], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gLow), _mm256_castps_pd (kLow))));
-            _mm256_store_ps (controls[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
-            _mm256_store_ps (controls[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
-
-            const __m256 scale1 = loadHalves (a.one.inputScale + t, b.one.inputScale + t);
-            const __m256 scale2 = _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
-            __m256 l, r;
-
-            if (t + kLanes <= numSamples)
-            {
-                l = _mm256_mul_ps (loadHalves (a.left + t, b.left + t), scale1);
-                r = _mm256_mul_ps (loadHalves (a.right + t, b.right + t), scale1);
-            }
-            else
-            {
-                // The block's last samples, silence after them.
-                alignas (32) float tail[2][kRowFloats] {};
-
-                for (int n = 0; n < kLanes && t + n < numSamples; ++n)
-                {
-                    tail[0][n] = a.left[t + n];
-                    tail[0][kLanes + n] = b.left[t + n];
-                    tail[1][n] = a.right[t + n];
-                    tail[1][kLanes + n] = b.right[t + n];
-                }
-
-                l = _mm256_mul_ps (_mm256_load_ps (tail[0]), scale1);
-                r = _mm256_mul_ps (_mm256_load_ps (tail[1]), scale1);
-            }
-
-            const __m256d lLow = _mm256_castps_pd (_mm256_unpacklo_ps (l, scale2)), lHigh = _mm256_castps_pd (_mm256_unpackhi_ps (l, scale2));
-            const __m256d rLow = _mm256_castps_pd (_mm256_unpacklo_ps (r, scale2)), rHigh = _mm256_castps_pd (_mm256_unpackhi_ps (r, scale2));
-            _mm256_store_ps (lanes[t], _mm256_castpd_ps (_mm256_unpacklo_pd (lLow, rLow)));
-            _mm256_store_ps (lanes[t + 1], _mm256_castpd_ps (_mm256_unpackhi_pd (lLow, rLow)));
-            _mm256_store_ps (lanes[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (lHigh, rHigh)));
-            _mm256_store_ps (lanes[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (lHigh, rHigh)));
-        }
-
-        // The first stage's outputs before the block: the second stage does not run on them.
-        _mm256_store_ps (block.lanes[pair][0], _mm256_setzero_ps());
-        _mm256_store_ps (block.lanes[pair][1], _mm256_setzero_ps());
-    }
-
-    /** copyOutVoice for both voices of a pair at once; a null channel is left out. */
-    __attribute__ ((target ("avx2")))
-    void copyOutPairWide (const LaneBlock& block, int pair, float* const* channels, int numSamples) noexcept
-    {
-        const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;
-        const __m256 outputScale = _mm256_set1_ps (kOutputScale);
-        int n = 0;
-
-        for (; n + kLanes <= numSamples; n += kLanes)
-        {
-            const __m256 x = _mm256_shuffle_ps (_mm256_load_ps (rows[n]), _mm256_load_ps (rows[n + 1]), _MM_SHUFFLE (3, 1, 3, 1));
-            const __m256 y = _mm256_shuffle_ps (_mm256_load_ps (rows[n + 2]), _mm256_load_ps (rows[n + 3]), _MM_SHUFFLE (3, 1, 3, 1));
-            const __m256 left = _mm256_mul_ps (_mm256_shuffle_ps (x, y, _MM_SHUFFLE (2, 0, 2, 0)), outputScale);
-            const __m256 right = _mm256_mul_ps (_mm256_shuffle_ps (x, y, _MM_SHUFFLE (3, 1, 3, 1)), outputScale);
-            const __m128 outs[] = { _mm256_castps256_ps128 (left), _mm256_castps256_ps128 (right),
-                                    _mm256_extractf128_ps (left, 1), _mm256_extractf128_ps (right, 1) };
-
-            for (int c = 0; c < kPairChannels; ++c)
-                if (channels[c] != nullptr)
-                    _mm_storeu_ps (channels[c] + n, outs[c]);
-        }
-
-        for (; n < numSamples; ++n)
-            for (int c = 0; c < kPairChannels; ++c)
-                if (channels[c] != nullptr)
-                    channels[c][n] = rows[n][(c / kChannels) * kLanes + 1 + 2 * (c % kChannels)] * kOutputScale;
-    }
-   #endif
-
-    /** Voices first to first + count of a group, one vector each. */
-    template <int count>
-    TONEQUILL_FUSED_COPY
-    void runVoiceLanes (LaneBlock& block, int first, int steps) noexcept
-    {
-        Float4 lp[count], bp[count];
-        const float* controls[count];
-        float* lanes[count];
-
-        for (int v = 0; v < count; ++v)
-        {
-            const int pair = (first + v) / kVoicesPerPair, offset = ((first + v) % kVoicesPerPair) * kLanes;
-            lp[v] = vec::load (block.lowPass[pair] + offset);
-            bp[v] = vec::load (block.bandPass[pair] + offset);
-            controls[v] = block.controls[pair][0] + offset;
-            lanes[v] = block.lanes[pair][0] + offset;
-        }
-
-        for (int t = 0; t < steps; ++t)
-        {
-           #pragma GCC unroll 3
-            for (int v = 0; v < count; ++v)
-            {
-                const Float4 values = vec::load (controls[v] + t * kRowFloats);
-                const Float4 gs = __builtin_shuffle (values, Int4 { 0, 1, 0, 1 });
-                const Float4 ks = __builtin_shuffle (values, Int4 { 2, 3, 2, 3 });
-                float* const row = lanes[v] + (t + kLag) * kRowFloats;
-                const Float4 fresh = vec::load (row);
-                const Float4 earlier = __builtin_shuffle (vec::load (lanes[v] + t * kRowFloats), Int4 { 0, 0, 2, 2 });
-                const Float4 input = __builtin_shuffle (fresh, earlier * fresh, Int4 { 0, 5, 2, 7 });
-
-                stepLanes (lp[v], bp[v], input, gs, ks);
-                stepLanes (lp[v], bp[v], input, gs, ks);
-                vec::store (row, lp[v]);
-            }
-        }
-
-        for (int v = 0; v < count; ++v)
-        {
-            const int pair = (first + v) / kVoicesPerPair, offset = ((first + v) % kVoicesPerPair) * kLanes;
-            vec::store (block.lowPass[pair] + offset, lp[v]);
-            vec::store (block.bandPass[pair] + offset, bp[v]);
-        }
-    }
-
-   #if TONEQUILL_AVX2_LANES
-    /** stepLanes on a pair of voices. */
-    __attribute__ ((target ("avx2,fma"), always_inline))
-    inline void stepPair (__m256& lp, __m256& bp, __m256 input, __m256 g, __m256 k) noexcept
-    {
-        const __m256 keep = _mm256_max_ps (_mm256_fnmadd_ps (_mm256_mul_ps (g, bp), bp, _mm256_set1_ps (1.0f)),
-                                           _mm256_set1_ps (0.05f));
-        const __m256 fromLowPass = _mm256_mul_ps (g, _mm256_sub_ps (input, lp));
-        lp = _mm256_fmadd_ps (g, _mm256_mul_ps (bp, keep), lp);
-        bp = _mm256_fmadd_ps (_mm256_mul_ps (k, bp), keep, fromLowPass);
-    }
-
-    /** Two floats from each half of a row, each pair repeated in its half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadDoubled (const float* source) noexcept
-    {
-        return _mm256_castpd_ps (_mm256_movedup_pd (_mm256_loadu_pd (reinterpret_cast<const double*> (source))));
-    }
-
-    /** The group's first `pairs` pairs, one eight-lane vector each. */
-    template <int pairs>
-    __attribute__ ((target ("avx2,fma")))
-    void runPairLanes (LaneBlock& block, int steps) noexcept
-    {
-        __m256 lp[pairs], bp[pairs];
-
-        for (int p = 0; p < pairs; ++p)
-        {
-            lp[p] = _mm256_load_ps (block.lowPass[p]);
-            bp[p] = _mm256_load_ps (block.bandPass[p]);
-        }
-
-        for (int t = 0; t < steps; ++t)
-        {
-           #pragma GCC unroll 3
-            for (int p = 0; p < pairs; ++p)
-            {
-                const float* const controls = block.controls[p][t];
-                const __m256 gs = loadDoubled (controls), ks = loadDoubled (controls + 2);
-                float* const row = block.lanes[p][t + kLag];
-                const __m256 fresh = _mm256_load_ps (row);
-                const __m256 earlier = _mm256_moveldup_ps (_mm256_load_ps (block.lanes[p][t]));
-                const __m256 input = _mm256_blend_ps (fresh, _mm256_mul_ps (earlier, fresh), 0xaa);
-
-                stepPair (lp[p], bp[p], input, gs, ks);
-                stepPair (lp[p], bp[p], input, gs, ks);
-                _mm256_store_ps (row, lp[p]);
-            }
-        }
-
-        for (int p = 0; p < pairs; ++p)
-        {
-            _mm256_store_ps (block.lowPass[p], lp[p]);
-            _mm256_store_ps (block.bandPass[p], bp[p]);
-        }
-    }
-
-   #endif
-
-    bool hasAvx2Fma() noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        return has;
-       #else
-        return false;
-       #endif
-    }
-
-    void layOutPair (LaneBlock& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
-            return layOutPairWide (block, pair, a, b, numSamples);
-       #endif
-
-        layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
-        layOutVoice (block, kVoicesPerPair * pair + 1, b, numSamples);
-    }
-
-    /** Channels: the first voice's left and right, then the second's; a null one is left out. */
-    void copyOutPair (const LaneBlock& block, int pair, float* const* channels, int numSamples) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
-            return copyOutPairWide (block, pair, channels, numSamples);
-       #endif
-
-        for (int h = 0; h < kVoicesPerPair; ++h)
-            if (channels[h * kChannels] != nullptr)
-                copyOutVoice (block, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
-    }
-
-    /** Every voice of a laid-out group through its steps. */
-    void runGroupLanes (LaneBlock& block, int numVoices, int steps) noexcept
-    {
-        const int pairs = (numVoices + 1) / kVoicesPerPair;
-
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
-        {
-            switch (pairs)
-            {
-                case 1:  runPairLanes<1> (block, steps); break;
-                case 2:  runPairLanes<2> (block, steps); break;
-                default: runPairLanes<3> (block, steps); break;
-            }
-
-            return;
-        }
-       #endif
-
-        // Three vectors at a time: as many chains side by side as the registers hold.
-        constexpr int kAtOnce = 3;
-
-        for (int first = 0; first < numVoices; first += kAtOnce)
-        {
-            switch (std::min (kAtOnce, numVoices - first))
-            {
-                case 1:  runVoiceLanes<1> (block, first, steps); break;
-                case 2:  runVoiceLanes<2> (block, first, steps); break;
-                default: runVoiceLanes<3> (block, first, steps); break;
-            }
-        }
-    }
-}
-
 void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept
 {
-    jassert (count > 0 && count <= kVoicesPerGroup);
+    using VoiceInput = FilterLanes::VoiceInput;
+    constexpr int kVoicesPerPair = FilterLanes::kVoicesPerPair;
+    constexpr int kVoiceLanes = FilterLanes::kLanesPerVoice;
+    static_assert (FilterLanes::kChannels == kMaxChannels, "a voice's channels in its lanes");
+    jassert (count > 0 && count <= FilterLanes::kVoicesPerGroup);
 
-    LaneBlock block;
+    FilterLanes block;
     const int pairs = (count + 1) / kVoicesPerPair;
 
     for (int pair = 0; pair < pairs; ++pair)
     {
         Controls controls[kVoicesPerPair][2];
-        VoiceInput inputs[kVoicesPerPair] { kAbsentVoice, kAbsentVoice };
+        VoiceInput inputs[kVoicesPerPair] { FilterLanes::absentVoice, FilterLanes::absentVoice };
 
         for (int h = 0; h < kVoicesPerPair; ++h)
         {
             const int v = kVoicesPerPair * pair + h;
-            float* const lp = block.lowPass[pair] + h * kLanes;
-            float* const bp = block.bandPass[pair] + h * kLanes;
+            float* const lp = block.lowPass[pair] + h * kVoiceLanes;
+            float* const bp = block.bandPass[pair] + h * kVoiceLanes;
 
             if (v >= count)
             {
-                std::fill (lp, lp + kLanes, 0.0f);
-                std::fill (bp, bp + kLanes, 0.0f);
+                std::fill (lp, lp + kVoiceLanes, 0.0f);
+                std::fill (bp, bp + kVoiceLanes, 0.0f);
                 continue;
             }
 
@@ -1238,15 +796,15 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             std::copy (std::begin (bandPass), std::end (bandPass), bp);
         }
 
-        layOutPair (block, pair, inputs[0], inputs[1], numSamples);
+        block.layOutPair (pair, inputs[0], inputs[1], numSamples);
     }
 
-    runGroupLanes (block, count, numSamples + kLag);
+    block.runSteps (count, numSamples);
 
     // Only a single stage gives its high-pass output: the states keep theirs.
     for (int pair = 0; pair < pairs; ++pair)
     {
-        float* channels[kPairChannels] {};
+        float* channels[kVoicesPerPair * kMaxChannels] {};
 
         for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
         {
@@ -1254,10 +812,10 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             SynthFilter& first = *chain.first;
             SynthFilter& second = *chain.second;
             const bool stereo = first.numChannels > 1;
-            const float* const lp = block.lowPass[pair] + h * kLanes;
-            const float* const bp = block.bandPass[pair] + h * kLanes;
-            channels[h * kChannels] = chain.channels[0];
-            channels[h * kChannels + 1] = stereo ? chain.channels[1] : nullptr;
+            const float* const lp = block.lowPass[pair] + h * kVoiceLanes;
+            const float* const bp = block.bandPass[pair] + h * kVoiceLanes;
+            channels[h * kMaxChannels] = chain.channels[0];
+            channels[h * kMaxChannels + 1] = stereo ? chain.channels[1] : nullptr;
 
             first.state[0].lowPass = lp[0];
             first.state[0].bandPass = bp[0];
@@ -1276,7 +834,7 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             second.finishBlock (numSamples);
         }
 
-        copyOutPair (block, pair, channels, numSamples);
+        block.copyOutPair (pair, channels, numSamples);
     }
 }
 
@@ -1315,8 +873,8 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples)
         }
     }
 
-    for (int done = 0; done < numLowPass; done += kVoicesPerGroup)
-        runLowPassGroup (lowPassChains + done, std::min (kVoicesPerGroup, numLowPass - done), numSamples);
+    for (int done = 0; done < numLowPass; done += FilterLanes::kVoicesPerGroup)
+        runLowPassGroup (lowPassChains + done, std::min (FilterLanes::kVoicesPerGroup, numLowPass - done), numSamples);
 }
 
 } // namespace tonequill
