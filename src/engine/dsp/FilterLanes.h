@@ -61,7 +61,7 @@ struct FilterLanes
         const float* right;
     };
 
-    /** A half of a pair that no voice takes. */
+    /** A half of a pair that no voice takes: g 0 and silence keep its lanes at 0. */
     static const VoiceInput absentVoice;
 
     /** Lays out both voices of a pair for steps 0 to numSamples + 1. */

@@ -53,7 +53,7 @@ namespace
     constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
 
     // Silence, long enough for a block's values as the filter reads them
-    // (four floats from any sample); an absent voice's values too.
+    // (four floats from any sample), and a one-channel voice's right input to the lanes.
     const float zeroBuffer[kMaxSubBlock + kLanes] {};
 
     /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
