@@ -77,15 +77,16 @@ namespace
 
 //==============================================================================
 SynthOscillator::SynthOscillator (int oscillatorNumber, int slot, const SynthWavetables& wavetables)
-    : tables (wavetables),
-      waveBase (wavetables.getBank (SynthWavetables::sawBank)),
+    : waveBase (wavetables.getBank (SynthWavetables::sawBank)),
+      phase ((float) (slot * kTableLength / 4)),
+      number (oscillatorNumber),
+      tables (wavetables),
       modEnvelopeBuffer (zeroBuffer),
       globalLfoBuffer (zeroBuffer),
       voiceLfoBuffer (zeroBuffer),
-      number (oscillatorNumber),
-      unisonSlot (slot),
-      phase ((float) (slot * kTableLength / 4))
+      unisonSlot (slot)
 {
+
     level.setImmediately (number == oscillator1 ? 1.0f : 0.0f);
 
     if (number == subOscillator)
