@@ -186,6 +186,19 @@ private:
     void startSteadyReading (SteadyReading& reading, const OscillatorBlock& block, int numSamples) noexcept;
     void finishSteadyReading (const SteadyReading& reading) noexcept;
 
+    /** Whether every block reads one table at one increment as things stand:
+        a wave, a pitch without modulation, a standing pulse width and no FM.
+        Such a block needs no per-sample values (prepareBlock() would change nothing). */
+    bool standsOnOneTable() const noexcept
+    {
+        return wave != noWave && ! isPitchModulated() && ! isFmActive()
+            && (wave != pulse || ! (globalLfoPulseWidth || voiceLfoPulseWidth || pulseWidth.isRamping()));
+    }
+
+    /** The pass's share of a block of an oscillator that stands on one table. */
+    void startStandingReading (SteadyReading& reading, int numSamples) noexcept;
+    void startReading (SteadyReading& reading, const float* table, int numSamples) noexcept;
+
     /** The pulse of the standing width read from a saw table as one table, made when either changes. */
     const float* getPulseTable (const float* sawTable) noexcept;
 
