@@ -31,6 +31,8 @@ namespace
     //   sum = sum + s x level
     // The vector copies take n as the unwrapped position's whole part modulo
     // the length and x as its fraction: the same numbers, as the wrap is exact.
+    // The eight-sample copy fuses the multiply-adds, which rounds once
+    // where the others round twice.
     inline float positionAt (const SteadyReading& r, int k) noexcept
     {
         float position = r.phase + (float) k * r.increment;
@@ -124,15 +126,15 @@ namespace
 
    #if TONEQUILL_AVX2_COPY
     /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
+    __attribute__ ((target ("avx2,fma"), always_inline))
     inline __m256 loadPair (const float* lower, const float* upper) noexcept
     {
         return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
     }
 
-    /** Eight samples at a time. */
+    /** Eight samples at a time, each multiply and add after it fused into one step. */
     template <int count>
-    __attribute__ ((target ("avx2")))
+    __attribute__ ((target ("avx2,fma")))
     int addEights (float* buffer, const SteadyReading* readings, int numSamples) noexcept
     {
         const __m256 lanes = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
@@ -149,8 +151,7 @@ namespace
             {
                 const SteadyReading& reading = readings[r];
                 const float* const t = reading.table;
-                const __m256 position = _mm256_add_ps (_mm256_set1_ps (reading.phase),
-                                                       _mm256_mul_ps (indices, _mm256_set1_ps (reading.increment)));
+                const __m256 position = _mm256_fmadd_ps (indices, _mm256_set1_ps (reading.increment), _mm256_set1_ps (reading.phase));
                 const __m256i whole = _mm256_cvttps_epi32 (position);
                 const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
 
@@ -168,9 +169,9 @@ namespace
                 const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
                 const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
 
-                const __m256 s = _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x));
+                const __m256 s = _mm256_fmadd_ps (_mm256_sub_ps (c, a), x, a);
                 const __m256 level = reading.ramping ? _mm256_loadu_ps (reading.gains + k) : _mm256_set1_ps (reading.gain);
-                sum = _mm256_add_ps (sum, _mm256_mul_ps (s, level));
+                sum = _mm256_fmadd_ps (s, level, sum);
             }
 
             _mm256_storeu_ps (buffer + k, sum);
@@ -179,9 +180,9 @@ namespace
         return k;
     }
 
-    bool hasAvx2() noexcept
+    bool hasAvx2AndFma() noexcept
     {
-        static const bool has = __builtin_cpu_supports ("avx2");
+        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
         return has;
     }
    #endif
@@ -190,7 +191,7 @@ namespace
     void addPass (float* buffer, const SteadyReading* readings, int numSamples) noexcept
     {
        #if TONEQUILL_AVX2_COPY
-        const int done = hasAvx2() ? addEights<count> (buffer, readings, numSamples)
+        const int done = hasAvx2AndFma() ? addEights<count> (buffer, readings, numSamples)
                                    : addFours<count> (buffer, readings, numSamples);
        #else
         const int done = addFours<count> (buffer, readings, numSamples);
