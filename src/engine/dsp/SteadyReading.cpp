@@ -137,13 +137,13 @@ namespace
     __attribute__ ((target ("avx2,fma")))
     int addEights (float* buffer, const SteadyReading* readings, int numSamples) noexcept
     {
-        const __m256 lanes = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
+        const __m256 eight = _mm256_set1_ps (8.0f);
         const __m256i cycleMask = _mm256_set1_epi32 (kCycleMask);
+        __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);   // k to k + 7, exact
         int k = 0;
 
-        for (; k + 8 <= numSamples; k += 8)
+        for (; k + 8 <= numSamples; k += 8, indices = _mm256_add_ps (indices, eight))
         {
-            const __m256 indices = _mm256_add_ps (lanes, _mm256_set1_ps ((float) k));
             __m256 sum = _mm256_loadu_ps (buffer + k);
 
            #pragma GCC unroll 3
