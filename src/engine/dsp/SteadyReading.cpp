@@ -140,6 +140,21 @@ namespace
         const __m256 eight = _mm256_set1_ps (8.0f);
         const __m256i cycleMask = _mm256_set1_epi32 (kCycleMask);
         __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);   // k to k + 7, exact
+
+        // Each reading's values held for the block (the buffer's stores could otherwise be taken to change them).
+        const float* tables[count];
+        const float* levels[count];   // the ramp's levels, or null for a standing level
+        __m256 phases[count], increments[count], gains[count];
+
+        for (int r = 0; r < count; ++r)
+        {
+            tables[r] = readings[r].table;
+            levels[r] = readings[r].ramping ? readings[r].gains : nullptr;
+            phases[r] = _mm256_set1_ps (readings[r].phase);
+            increments[r] = _mm256_set1_ps (readings[r].increment);
+            gains[r] = _mm256_set1_ps (readings[r].gain);
+        }
+
         int k = 0;
 
         for (; k + 8 <= numSamples; k += 8, indices = _mm256_add_ps (indices, eight))
@@ -149,9 +164,8 @@ namespace
            #pragma GCC unroll 3
             for (int r = 0; r < count; ++r)
             {
-                const SteadyReading& reading = readings[r];
-                const float* const t = reading.table;
-                const __m256 position = _mm256_fmadd_ps (indices, _mm256_set1_ps (reading.increment), _mm256_set1_ps (reading.phase));
+                const float* const t = tables[r];
+                const __m256 position = _mm256_fmadd_ps (indices, increments[r], phases[r]);
                 const __m256i whole = _mm256_cvttps_epi32 (position);
                 const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
 
@@ -170,7 +184,7 @@ namespace
                 const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
 
                 const __m256 s = _mm256_fmadd_ps (_mm256_sub_ps (c, a), x, a);
-                const __m256 level = reading.ramping ? _mm256_loadu_ps (reading.gains + k) : _mm256_set1_ps (reading.gain);
+                const __m256 level = levels[r] != nullptr ? _mm256_loadu_ps (levels[r] + k) : gains[r];
                 sum = _mm256_fmadd_ps (s, level, sum);
             }
 
