@@ -312,6 +312,20 @@ public:
     void render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
                  OscillatorRun osc1, OscillatorRun osc2, OscillatorRun sub) noexcept;
 
+    /** Asks for the state that render() reads first (each oscillator's first
+        two cache lines) to be fetched, so that the voice can start it a slot ahead. */
+    void prefetch() const noexcept
+    {
+        constexpr int kCacheLine = 64;
+
+        for (const auto& oscillator : oscillators)
+        {
+            const auto* const state = reinterpret_cast<const char*> (&oscillator);
+            __builtin_prefetch (state);
+            __builtin_prefetch (state + kCacheLine);
+        }
+    }
+
 private:
     template <int wave1, int wave2>
     void renderCoupled (OscillatorScratch& scratch, int numSamples, OscillatorRun osc1, OscillatorRun osc2) noexcept;

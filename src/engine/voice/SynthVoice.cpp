@@ -800,6 +800,9 @@ bool SynthVoice::renderSources (int numSamples)
         return false;
     }
 
+    // The first slot's state is fetched while the modulation renders.
+    slots[0]->prefetch();
+
     if (voiceLfoRuns)
         voiceLfo.render (voiceLfoBuffer, numSamples);
 
@@ -834,7 +837,12 @@ bool SynthVoice::renderSources (int numSamples)
         FVO::clear (output[0], numSamples);
 
         for (int s = 0; s < activeSlots; ++s)
+        {
+            if (s + 1 < activeSlots)
+                slots[(size_t) s + 1]->prefetch();
+
             slots[(size_t) s]->render (output[0], numSamples, scratch, run1, run2, runSub);
+        }
 
         FVO::multiply (output[0], kCentreGain, numSamples);
     }
@@ -846,7 +854,12 @@ bool SynthVoice::renderSources (int numSamples)
             FVO::clear (sum, numSamples);
 
         for (int s = 0; s < activeSlots; ++s)
+        {
+            if (s + 1 < activeSlots)
+                slots[(size_t) s + 1]->prefetch();
+
             slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub);
+        }
 
         // Both channels in one pass over the pair sums.
         const float* const even = slotPairs[0];
