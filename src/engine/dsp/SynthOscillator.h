@@ -197,6 +197,8 @@ private:
 
     /** The pass's share of a block of an oscillator that stands on one table. */
     void startStandingReading (SteadyReading& reading, int numSamples) noexcept;
+
+    /** Fills a reading of the given table from the phase, increment and level (its ramp moves on). */
     void startReading (SteadyReading& reading, const float* table, int numSamples) noexcept;
 
     /** The pulse of the standing width read from a saw table as one table, made when either changes. */
