@@ -47,6 +47,15 @@ namespace
         return table[n] + (table[n + 1] - table[n]) * x;
     }
 
+    /** Where a reading stands after its last sample, at lastPosition in the cycle. */
+    inline void finishAt (SteadyReading& r, float lastPosition) noexcept
+    {
+        // (without a branch: whether a block's end wraps has no pattern to predict)
+        const float next = lastPosition + r.increment;
+        r.wrapped = next >= kLength;
+        r.phase = next - kLength * (float) r.wrapped;
+    }
+
     typedef std::uint64_t UInt64x2 __attribute__ ((vector_size (16)));
 
     inline std::uint32_t low32 (std::uint64_t v) noexcept  { return (std::uint32_t) v; }
@@ -140,15 +149,6 @@ namespace
         const float* levels[count];   // the ramp's levels, or null for a standing level
         __m256 phases[count], increments[count], gains[count];
     };
-
-    /** Where a reading stands after its last sample, at lastPosition in the cycle. */
-    inline void finishAt (SteadyReading& r, float lastPosition) noexcept
-    {
-        // (without a branch: whether a block's end wraps has no pattern to predict)
-        const float next = lastPosition + r.increment;
-        r.wrapped = next >= kLength;
-        r.phase = next - kLength * (float) r.wrapped;
-    }
 
     /** Samples k to k + 7 of every reading; the last step of a block also
         leaves each reading where it stands afterwards (its last sample is
