@@ -186,6 +186,13 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         if (run == OscillatorRun::still)
             return;
 
+        if (run == OscillatorRun::render && oscillator.standsOnOneTable())
+        {
+            oscillator.startStandingReading (readings[waiting], numSamples);
+            readers[waiting++] = &oscillator;
+            return;
+        }
+
         oscillator.prepareBlock (block, numSamples);
 
         if (run == OscillatorRun::advance)

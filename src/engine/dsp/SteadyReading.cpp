@@ -31,6 +31,8 @@ namespace
     //   sum = sum + s x level
     // The vector copies take n as the unwrapped position's whole part modulo
     // the length and x as its fraction: the same numbers, as the wrap is exact.
+    // The eight-sample copy fuses the multiply-adds, which rounds once
+    // where the others round twice.
     inline float positionAt (const SteadyReading& r, int k) noexcept
     {
         float position = r.phase + (float) k * r.increment;
@@ -43,6 +45,15 @@ namespace
         const int n = (int) position;
         const float x = position - (float) n;
         return table[n] + (table[n + 1] - table[n]) * x;
+    }
+
+    /** Where a reading stands after its last sample, at lastPosition in the cycle. */
+    inline void finishAt (SteadyReading& r, float lastPosition) noexcept
+    {
+        // (without a branch: whether a block's end wraps has no pattern to predict)
+        const float next = lastPosition + r.increment;
+        r.wrapped = next >= kLength;
+        r.phase = next - kLength * (float) r.wrapped;
     }
 
     typedef std::uint64_t UInt64x2 __attribute__ ((vector_size (16)));
@@ -124,78 +135,139 @@ namespace
 
    #if TONEQUILL_AVX2_COPY
     /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
+    __attribute__ ((target ("avx2,fma"), always_inline))
     inline __m256 loadPair (const float* lower, const float* upper) noexcept
     {
         return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
     }
 
-    /** Eight samples at a time. */
+    /** Each reading's values, held for a block of eight-sample steps. */
     template <int count>
-    __attribute__ ((target ("avx2")))
-    int addEights (float* buffer, const SteadyReading* readings, int numSamples) noexcept
+    struct EightSteps
     {
-        const __m256 lanes = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
+        const float* tables[count];
+        const float* levels[count];   // the ramp's levels, or null for a standing level
+        __m256 phases[count], increments[count], gains[count];
+    };
+
+    /** Samples k to k + 7 of every reading; the last step of a block also
+        leaves each reading where it stands afterwards (its last sample is
+        lane 7). Only the explicit multiply-adds are fused, so that the
+        position the next block starts from is the other copies' one. */
+    template <int count, bool isLast>
+    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=off"), always_inline))
+    inline void addEight (float* buffer, SteadyReading* readings, const EightSteps<count>& steps, __m256 indices, int k) noexcept
+    {
         const __m256i cycleMask = _mm256_set1_epi32 (kCycleMask);
-        int k = 0;
+        __m256 sum = _mm256_loadu_ps (buffer + k);
 
-        for (; k + 8 <= numSamples; k += 8)
+       #pragma GCC unroll 3
+        for (int r = 0; r < count; ++r)
         {
-            const __m256 indices = _mm256_add_ps (lanes, _mm256_set1_ps ((float) k));
-            __m256 sum = _mm256_loadu_ps (buffer + k);
+            const float* const t = steps.tables[r];
+            const __m256 position = _mm256_fmadd_ps (indices, steps.increments[r], steps.phases[r]);
+            const __m256i whole = _mm256_cvttps_epi32 (position);
+            const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
 
-           #pragma GCC unroll 3
-            for (int r = 0; r < count; ++r)
+            // The indices two at a time through the integer registers.
+            const __m256i wrapped = _mm256_and_si256 (whole, cycleMask);
+            const __m128i lowerHalf = _mm256_castsi256_si128 (wrapped), upperHalf = _mm256_extracti128_si256 (wrapped, 1);
+            const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
+            const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
+
+            // Entries n and n + 1 of samples j and j + 4 in one register, then sorted into a and c.
+            const __m256 q04 = loadPair (t + low32 (n01), t + low32 (n45)), q15 = loadPair (t + high32 (n01), t + high32 (n45));
+            const __m256 q26 = loadPair (t + low32 (n23), t + low32 (n67)), q37 = loadPair (t + high32 (n23), t + high32 (n67));
+            const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
+            const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
+            const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+            const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
+
+            const __m256 s = _mm256_fmadd_ps (_mm256_sub_ps (c, a), x, a);
+            const __m256 level = steps.levels[r] != nullptr ? _mm256_loadu_ps (steps.levels[r] + k) : steps.gains[r];
+            sum = _mm256_fmadd_ps (s, level, sum);
+
+            if constexpr (isLast)
             {
-                const SteadyReading& reading = readings[r];
-                const float* const t = reading.table;
-                const __m256 position = _mm256_add_ps (_mm256_set1_ps (reading.phase),
-                                                       _mm256_mul_ps (indices, _mm256_set1_ps (reading.increment)));
-                const __m256i whole = _mm256_cvttps_epi32 (position);
-                const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
-
-                // The indices two at a time through the integer registers.
-                const __m256i wrapped = _mm256_and_si256 (whole, cycleMask);
-                const __m128i lowerHalf = _mm256_castsi256_si128 (wrapped), upperHalf = _mm256_extracti128_si256 (wrapped, 1);
-                const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
-                const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
-
-                // Entries n and n + 1 of samples j and j + 4 in one register, then sorted into a and c.
-                const __m256 q04 = loadPair (t + low32 (n01), t + low32 (n45)), q15 = loadPair (t + high32 (n01), t + high32 (n45));
-                const __m256 q26 = loadPair (t + low32 (n23), t + low32 (n67)), q37 = loadPair (t + high32 (n23), t + high32 (n67));
-                const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
-                const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
-                const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-                const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-
-                const __m256 s = _mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x));
-                const __m256 level = reading.ramping ? _mm256_loadu_ps (reading.gains + k) : _mm256_set1_ps (reading.gain);
-                sum = _mm256_add_ps (sum, _mm256_mul_ps (s, level));
+                // The position as positionAt() has it, brought into the cycle: the wrapped whole part plus the fraction, exact.
+                const __m256 unfused = _mm256_add_ps (_mm256_mul_ps (indices, steps.increments[r]), steps.phases[r]);
+                const __m256i unfusedWhole = _mm256_cvttps_epi32 (unfused);
+                const __m256 inCycle = _mm256_add_ps (_mm256_cvtepi32_ps (_mm256_and_si256 (unfusedWhole, cycleMask)),
+                                                      _mm256_sub_ps (unfused, _mm256_cvtepi32_ps (unfusedWhole)));
+                alignas (32) float positions[8], samples[8];
+                _mm256_store_ps (positions, inCycle);
+                _mm256_store_ps (samples, s);
+                readings[r].last = samples[7];
+                finishAt (readings[r], positions[7]);
             }
-
-            _mm256_storeu_ps (buffer + k, sum);
         }
 
-        return k;
+        _mm256_storeu_ps (buffer + k, sum);
     }
 
-    bool hasAvx2() noexcept
+    /** Eight samples at a time, each multiply and add after it fused into one
+        step; returns how many samples it added. When the eights fill the
+        block, it also leaves each reading where it stands afterwards. */
+    template <int count>
+    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=off")))
+    int addEights (float* buffer, SteadyReading* readings, int numSamples) noexcept
     {
-        static const bool has = __builtin_cpu_supports ("avx2");
+        const __m256 eight = _mm256_set1_ps (8.0f);
+        __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);   // k to k + 7, exact
+
+        // (held apart from the readings: the buffer's stores could otherwise be taken to change them)
+        EightSteps<count> steps;
+
+        for (int r = 0; r < count; ++r)
+        {
+            steps.tables[r] = readings[r].table;
+            steps.levels[r] = readings[r].ramping ? readings[r].gains : nullptr;
+            steps.phases[r] = _mm256_set1_ps (readings[r].phase);
+            steps.increments[r] = _mm256_set1_ps (readings[r].increment);
+            steps.gains[r] = _mm256_set1_ps (readings[r].gain);
+        }
+
+        const int whole = numSamples - numSamples % 8;
+        const bool fills = whole == numSamples && whole > 0;
+        const int beforeLast = fills ? whole - 8 : whole;
+        int k = 0;
+
+        for (; k < beforeLast; k += 8, indices = _mm256_add_ps (indices, eight))
+            addEight<count, false> (buffer, readings, steps, indices, k);
+
+        if (fills)
+            addEight<count, true> (buffer, readings, steps, indices, k);
+
+        return whole;
+    }
+
+    bool hasAvx2AndFma() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
         return has;
     }
    #endif
 
+    /** Adds a pass of readings; returns whether it has also left each reading where it stands afterwards. */
     template <int count>
-    void addPass (float* buffer, const SteadyReading* readings, int numSamples) noexcept
+    bool addPass (float* buffer, SteadyReading* readings, int numSamples) noexcept
     {
        #if TONEQUILL_AVX2_COPY
-        const int done = hasAvx2() ? addEights<count> (buffer, readings, numSamples)
-                                   : addFours<count> (buffer, readings, numSamples);
-       #else
-        const int done = addFours<count> (buffer, readings, numSamples);
+        if (hasAvx2AndFma())
+        {
+            const int done = addEights<count> (buffer, readings, numSamples);
+
+            if (done == numSamples)
+                return true;
+
+            addRest<count> (buffer, readings, done, numSamples);
+            return false;
+        }
        #endif
+
+        const int done = addFours<count> (buffer, readings, numSamples);
         addRest<count> (buffer, readings, done, numSamples);
+        return false;
     }
 }
 
@@ -207,29 +279,27 @@ void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int n
     for (int first = 0; first < count; first += kMostPerPass)
     {
         SteadyReading* const pass = readings + first;
+        const int inPass = std::min (count - first, kMostPerPass);
+        bool finished = false;
 
-        switch (std::min (count - first, kMostPerPass))
+        switch (inPass)
         {
-            case 1:  addPass<1> (buffer, pass, numSamples); break;
-            case 2:  addPass<2> (buffer, pass, numSamples); break;
-            default: addPass<3> (buffer, pass, numSamples); break;
+            case 1:  finished = addPass<1> (buffer, pass, numSamples); break;
+            case 2:  finished = addPass<2> (buffer, pass, numSamples); break;
+            default: finished = addPass<3> (buffer, pass, numSamples); break;
         }
-    }
 
-    // Where each reading stands afterwards: its last sample's position moved on by one increment.
-    for (int r = 0; r < count; ++r)
-    {
-        SteadyReading& reading = readings[r];
-        const float lastPosition = positionAt (reading, numSamples - 1);
-        reading.last = readAt (reading.table, lastPosition);
+        if (finished)
+            continue;
 
-        float next = lastPosition + reading.increment;
-        reading.wrapped = next >= kLength;
-
-        if (reading.wrapped)
-            next -= kLength;
-
-        reading.phase = next;
+        // Where each reading stands afterwards: its last sample's position moved on by one increment.
+        for (int r = 0; r < inPass; ++r)
+        {
+            SteadyReading& reading = pass[r];
+            const float lastPosition = positionAt (reading, numSamples - 1);
+            reading.last = readAt (reading.table, lastPosition);
+            finishAt (reading, lastPosition);
+        }
     }
 }
 

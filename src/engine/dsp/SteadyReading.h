@@ -5,9 +5,10 @@
 // over the block: each sample's position comes straight from the block's
 // first phase and the increment, each oscillator's reading times its level
 // is added in turn to the running sum, and the sum is written back once. On
-// processors with AVX2 a copy of the loop, chosen at the first call, reads
-// eight samples at a time instead of four; both copies compute every sample
-// with the same operations, so they give the same samples. Audio thread.
+// processors with AVX2 and FMA a copy of the loop, chosen at the first call,
+// reads eight samples at a time instead of four and fuses each multiply with
+// the add that follows it; both copies compute every sample with the same
+// steps, so their samples differ only by that rounding. Audio thread.
 
 #include "DspBlock.h"
 

@@ -77,15 +77,16 @@ namespace
 
 //==============================================================================
 SynthOscillator::SynthOscillator (int oscillatorNumber, int slot, const SynthWavetables& wavetables)
-    : tables (wavetables),
-      waveBase (wavetables.getBank (SynthWavetables::sawBank)),
+    : waveBase (wavetables.getBank (SynthWavetables::sawBank)),
+      phase ((float) (slot * kTableLength / 4)),
+      number (oscillatorNumber),
+      tables (wavetables),
       modEnvelopeBuffer (zeroBuffer),
       globalLfoBuffer (zeroBuffer),
       voiceLfoBuffer (zeroBuffer),
-      number (oscillatorNumber),
-      unisonSlot (slot),
-      phase ((float) (slot * kTableLength / 4))
+      unisonSlot (slot)
 {
+
     level.setImmediately (number == oscillator1 ? 1.0f : 0.0f);
 
     if (number == subOscillator)
@@ -549,7 +550,18 @@ const float* SynthOscillator::getPulseTable (const float* sawTable) noexcept
 
 void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBlock& b, int numSamples) noexcept
 {
-    r.table = wave == pulse ? getPulseTable (b.base) : b.base;
+    startReading (r, wave == pulse ? getPulseTable (b.base) : b.base, numSamples);
+}
+
+void SynthOscillator::startStandingReading (SteadyReading& r, int numSamples) noexcept
+{
+    const float* const table = getSteadyTable();
+    startReading (r, wave == pulse ? getPulseTable (table) : table, numSamples);
+}
+
+void SynthOscillator::startReading (SteadyReading& r, const float* table, int numSamples) noexcept
+{
+    r.table = table;
     r.phase = phase;
     r.increment = increment;
     r.ramping = level.isRamping();

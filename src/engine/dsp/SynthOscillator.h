@@ -67,7 +67,7 @@ struct OscillatorScratch
     SteadyReading readings[kMaxReadings];
 };
 
-class SynthOscillator
+class alignas (64) SynthOscillator
 {
 public:
     enum Number { oscillator1 = 0, oscillator2 = 1, subOscillator = 2 };
@@ -186,6 +186,21 @@ private:
     void startSteadyReading (SteadyReading& reading, const OscillatorBlock& block, int numSamples) noexcept;
     void finishSteadyReading (const SteadyReading& reading) noexcept;
 
+    /** Whether every block reads one table at one increment as things stand:
+        a wave, a pitch without modulation, a standing pulse width and no FM.
+        Such a block needs no per-sample values (prepareBlock() would change nothing). */
+    bool standsOnOneTable() const noexcept
+    {
+        return wave != noWave && ! isPitchModulated() && ! isFmActive()
+            && (wave != pulse || ! (globalLfoPulseWidth || voiceLfoPulseWidth || pulseWidth.isRamping()));
+    }
+
+    /** The pass's share of a block of an oscillator that stands on one table. */
+    void startStandingReading (SteadyReading& reading, int numSamples) noexcept;
+
+    /** Fills a reading of the given table from the phase, increment and level (its ramp moves on). */
+    void startReading (SteadyReading& reading, const float* table, int numSamples) noexcept;
+
     /** The pulse of the standing width read from a saw table as one table, made when either changes. */
     const float* getPulseTable (const float* sawTable) noexcept;
 
@@ -195,21 +210,53 @@ private:
     /** Adds block.raw times the level (ramping) into the buffer (the coupled path). */
     void addInto (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
 
-    const SynthWavetables& tables;
+    // What a block of a steady pitch reads and writes comes first, in the
+    // object's first two cache lines, so that a block touches few lines of
+    // each of a voice's many oscillators.
     const float* waveBase;            // the bank (or the sine table) the wave reads
+    const float* mixedBank = nullptr; // what the cross-faded table was made from
+    const float* pulseSource = nullptr; // what the pulse table was made from
+
+    float phase;
+    float increment = 0.0f;
+    float lastRaw = 0.0f;
+    float fraction = 0.0f;
+    int tableOffset = 0;
+    int wave = noWave;
+    int mixedOffset = -1;
+    float mixedFraction = -1.0f;
+    int mixedVersion = 0;
+    int pulseSourceVersion = -1;
+    int pulseShift = -1;
+    float pulseOffset = 0.0f;
+
+    ParameterRamp level;
+    ParameterRamp pulseWidth;
+    int crossfade = 0;
+    float fmDepth = 0.0f;
+    const int number;
+
+    bool wrapped = false;
+    bool oscillator1On = true;
+    bool syncOn = false;
+    bool ringOn = false;
+    bool envToPitch = false;
+    bool envToFm = false;
+    bool globalLfoPitch = false;
+    bool voiceLfoPitch = false;
+    bool globalLfoPulseWidth = false;
+    bool voiceLfoPulseWidth = false;
+    bool gliding = false;
+    bool bending = false;
+
+    // The rest of the state
+    const SynthWavetables& tables;
     SynthOscillator* partner = nullptr;
     const float* modEnvelopeBuffer;
     const float* globalLfoBuffer;
     const float* voiceLfoBuffer;
 
-    const int number;
     const int unisonSlot;
-    int wave = noWave;
-
-    float phase;
-    float increment = 0.0f;
-    bool wrapped = false;
-    float lastRaw = 0.0f;
     float incrementPerHz = 0.0f;
     double sampleRate = kFallbackSampleRate;
 
@@ -224,22 +271,14 @@ private:
     float glideOffset = 0.0f;
     float bend = 0.0f;
     float pitch = 0.0f;
-    int tableOffset = 0;
     int nextTableOffset = 0;
-    float fraction = 0.0f;
 
-    ParameterRamp level;
-    ParameterRamp pulseWidth;
     float pulseBase = 0.0f;
-    float pulseOffset = 0.0f;
-
-    float fmDepth = 0.0f;
     float envFmTerm = 0.0f;
     float envAmount = 0.0f;
     float detune = 0.01f;
 
     float oldPhase = 0.0f;            // the slave's previous waveform after a sync reset
-    int crossfade = 0;
 
     int glideTarget = 0;
     float glideMilliseconds = 0.0f;
@@ -250,31 +289,13 @@ private:
     float bendStep = 0.0f;
     int bendLeft = 0;
 
-    bool oscillator1On = true;
-    bool syncOn = false;
-    bool ringOn = false;
     bool unisonOn = false;
-    bool envToPitch = false;
-    bool envToFm = false;
-    bool globalLfoPitch = false;
-    bool voiceLfoPitch = false;
-    bool globalLfoPulseWidth = false;
-    bool voiceLfoPulseWidth = false;
-    bool gliding = false;
-    bool bending = false;
 
-    // The cross-faded table of the present steady pitch, and what it was made from.
+    // The cross-faded table of the present steady pitch.
     alignas (16) float mixed[SynthWavetables::kTableSize + 3] {};
-    const float* mixedBank = nullptr;
-    int mixedOffset = -1;
-    float mixedFraction = -1.0f;
-    int mixedVersion = 0;
 
-    // The pulse of the standing width as one table, and what it was made from.
+    // The pulse of the standing width as one table.
     alignas (16) float pulseTable[SynthWavetables::kTableSize + 3] {};
-    const float* pulseSource = nullptr;
-    int pulseSourceVersion = -1;
-    int pulseShift = -1;
 };
 
 //==============================================================================
@@ -292,6 +313,20 @@ public:
         couple 1 and 2 sample by sample; otherwise each runs alone. */
     void render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
                  OscillatorRun osc1, OscillatorRun osc2, OscillatorRun sub) noexcept;
+
+    /** Asks for the state that render() reads first (each oscillator's first
+        two cache lines) to be fetched, so that the voice can start it a slot ahead. */
+    void prefetch() const noexcept
+    {
+        constexpr int kCacheLine = 64;
+
+        for (const auto& oscillator : oscillators)
+        {
+            const auto* const state = reinterpret_cast<const char*> (&oscillator);
+            __builtin_prefetch (state);
+            __builtin_prefetch (state + kCacheLine);
+        }
+    }
 
 private:
     template <int wave1, int wave2>

@@ -800,6 +800,9 @@ bool SynthVoice::renderSources (int numSamples)
         return false;
     }
 
+    // The first slot's state is fetched while the modulation renders.
+    slots[0]->prefetch();
+
     if (voiceLfoRuns)
         voiceLfo.render (voiceLfoBuffer, numSamples);
 
@@ -834,7 +837,12 @@ bool SynthVoice::renderSources (int numSamples)
         FVO::clear (output[0], numSamples);
 
         for (int s = 0; s < activeSlots; ++s)
+        {
+            if (s + 1 < activeSlots)
+                slots[(size_t) s + 1]->prefetch();
+
             slots[(size_t) s]->render (output[0], numSamples, scratch, run1, run2, runSub);
+        }
 
         FVO::multiply (output[0], kCentreGain, numSamples);
     }
@@ -846,25 +854,36 @@ bool SynthVoice::renderSources (int numSamples)
             FVO::clear (sum, numSamples);
 
         for (int s = 0; s < activeSlots; ++s)
-            slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub);
+        {
+            if (s + 1 < activeSlots)
+                slots[(size_t) s + 1]->prefetch();
 
+            slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub);
+        }
+
+        // Both channels in one pass over the pair sums.
         const float* const even = slotPairs[0];
         const float* const odd = slotPairs[1];
+        float* const left = output[0];
+        float* const right = output[1];
 
         if (spreading)
         {
-            FVO::multiply (output[0], even, spreadLeft, numSamples);
-            FVO::addWithMultiply (output[0], odd, spreadRight, numSamples);
-            FVO::multiply (output[1], even, spreadRight, numSamples);
-            FVO::addWithMultiply (output[1], odd, spreadLeft, numSamples);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] = even[i] * spreadLeft[i] + odd[i] * spreadRight[i];
+                right[i] = even[i] * spreadRight[i] + odd[i] * spreadLeft[i];
+            }
         }
         else
         {
-            const float left = slotLeft[0], right = slotRight[0];
-            FVO::copyWithMultiply (output[0], even, left, numSamples);
-            FVO::addWithMultiply (output[0], odd, right, numSamples);
-            FVO::copyWithMultiply (output[1], even, right, numSamples);
-            FVO::addWithMultiply (output[1], odd, left, numSamples);
+            const float l = slotLeft[0], r = slotRight[0];
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] = even[i] * l + odd[i] * r;
+                right[i] = even[i] * r + odd[i] * l;
+            }
         }
     }
 
@@ -917,25 +936,27 @@ void SynthVoice::finishRender (float* mixLeft, float* mixRight, int numSamples)
         gain = gainBuffer;
     }
 
-    for (int c = 0; c < numChannels; ++c)
-        FVO::multiply (output[c], gain, numSamples);
-
-    // Pan into the mix, by the voice LFO when it pans each voice.
-    const float* right = output[numChannels - 1];
+    // The amplitude applied and the voice panned into the mix in one pass,
+    // by the voice LFO when it pans each voice.
+    const float* const left = output[0];
+    const float* const right = output[numChannels - 1];
 
     if (lfoMode == voiceLfoMode && lfoDestination == lfoPan)
     {
         for (int i = 0; i < numSamples; ++i)
         {
             const float v = std::clamp (voiceLfoBuffer[i], -1.0f, 1.0f);
-            mixLeft[i] += output[0][i] * sineTable[(int) ((1.0f - v) * (float) kPanIndexScale)];
-            mixRight[i] += right[i] * sineTable[(int) ((v + 1.0f) * (float) kPanIndexScale)];
+            mixLeft[i] += (left[i] * gain[i]) * sineTable[(int) ((1.0f - v) * (float) kPanIndexScale)];
+            mixRight[i] += (right[i] * gain[i]) * sineTable[(int) ((v + 1.0f) * (float) kPanIndexScale)];
         }
     }
     else
     {
-        FVO::addWithMultiply (mixLeft, output[0], kCentreGain, numSamples);
-        FVO::addWithMultiply (mixRight, right, kCentreGain, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            mixLeft[i] += (left[i] * gain[i]) * kCentreGain;
+            mixRight[i] += (right[i] * gain[i]) * kCentreGain;
+        }
     }
 
     // End checks: the voice ends, a stolen note gives way, or a deferred stop
