@@ -3,6 +3,7 @@
 #include <cmath>
 #include <juce_core/juce_core.h>
 #include "Float4.h"
+#include "engine/dsp/FusedCopy.h"
 
 namespace tonequill
 {
@@ -71,6 +72,8 @@ void EffectLfo::updateIncrement() noexcept
     increment = juce::jlimit (0.0f, kLength * 0.25f, rate * incrementPerHz);
 }
 
+// The sine's series is a chain of multiplies and adds.
+TONEQUILL_FUSED_COPY
 void EffectLfo::render (float* output, int numSamples) noexcept
 {
     if (wave == Wave::sine)
@@ -79,8 +82,9 @@ void EffectLfo::render (float* output, int numSamples) noexcept
         renderWave (output, numSamples, [] (Float4 u) { return triangle (u); });
 }
 
+// Always inlined, so that render's copies compile it for their processors.
 template <typename WaveFunction>
-void EffectLfo::renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept
+__attribute__ ((always_inline)) inline void EffectLfo::renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept
 {
     const Float4 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment };
     const Float4 length = splat4 (kLength), scale = splat4 (1.0f / kLength), d = splat4 (depth);
