@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <juce_core/juce_core.h>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -43,12 +45,15 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
 {
     jassert (numSamples <= kMaxSamples);
 
-    std::array<float, kMaxSamples> wetLevels, dryLevels, modulation;
+    std::array<float, kMaxSamples> wetLevels, dryLevels, modulation, fractions;
+    std::array<int, kMaxSamples> reads;
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
 
+    using Int4 = decltype (Float4() < Float4());
     const int size = length;
-    const float depth = (float) modulationDepth;
-    const float centre = (float) centreDelay;
+    const Float4 depth = splat4 ((float) modulationDepth), centre = splat4 ((float) centreDelay);
+    const Float4 sizeAsFloat = splat4 ((float) size), zero = splat4 (0.0f);
+    const Int4 lanes { 0, 1, 2, 3 }, sizes = Int4 {} + size, lastRead = sizes - 1;
     float* const channels[] = { left, right };
     int w = writePosition;
 
@@ -56,21 +61,32 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
     {
         lfos[c].render (modulation.data(), numSamples);
 
+        // Where every sample reads, four at a time: the same steps as one at
+        // a time, with the write position wrapped as the loop below wraps it.
+        for (int i = 0; i < numSamples; i += 4)
+        {
+            Int4 writes = lanes + (writePosition + i);
+            writes = writes >= sizes ? writes - sizes : writes;
+
+            Float4 r = __builtin_convertvector (writes, Float4) - (depth * load4 (modulation.data() + i) + centre);
+            r = r < zero ? r + sizeAsFloat : r;
+
+            Int4 m = __builtin_convertvector (r, Int4);
+            m = m < lastRead ? m : lastRead;
+            std::memcpy (reads.data() + i, &m, sizeof (m));
+            store4 (fractions.data() + i, r - __builtin_convertvector (m, Float4));
+        }
+
         float* const line = lines[c].data();
         float* const x = channels[c];
         w = writePosition;
 
-        for (int i = 0; i < numSamples; ++i)
+        for (size_t i = 0; i < (size_t) numSamples; ++i)
         {
-            float r = (float) w - (depth * modulation[(size_t) i] + centre);
-
-            if (r < 0.0f)
-                r += (float) size;
-
-            const int m = std::min ((int) r, size - 1);
-            const float delayed = line[m] + (line[m + 1] - line[m]) * (r - (float) m);
+            const int m = reads[i];
+            const float delayed = line[m] + (line[m + 1] - line[m]) * fractions[i];
             const float in = x[i];
-            x[i] = delayed * wetLevels[(size_t) i] + in * dryLevels[(size_t) i];
+            x[i] = delayed * wetLevels[i] + in * dryLevels[i];
 
             // The guard sample after the end mirrors the first, for reads that interpolate across the wrap.
             line[w] = in;
