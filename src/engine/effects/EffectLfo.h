@@ -37,9 +37,6 @@ public:
 private:
     void updateIncrement() noexcept;
 
-    template <typename WaveFunction>
-    void renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept;
-
     Wave wave;
     float depth;
     float rate;
