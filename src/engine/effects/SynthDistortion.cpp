@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -21,7 +21,6 @@ namespace
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
     using Double4 = double __attribute__ ((vector_size (32)));
     using Int4 = std::int64_t __attribute__ ((vector_size (32)));
-    using Float4 = float __attribute__ ((vector_size (16)));
 
     constexpr double kTinyInput = 1.0e-5;          // below it x - x^3 / 3 is tanh to double precision
     constexpr double kLargestExponent = 50.0;      // exp (-50) no longer changes tanh in double
@@ -102,12 +101,9 @@ namespace
         for (; i + 4 <= numSamples; i += 4)
             for (float* const channel : { left, right })
             {
-                Float4 samples;
-                std::memcpy (&samples, channel + i, sizeof (samples));
-                Double4 x = __builtin_convertvector (samples, Double4) * d;
+                Double4 x = __builtin_convertvector (load4 (channel + i), Double4) * d;
                 saturate<Double4, Int4> (x);
-                samples = __builtin_convertvector (x * g, Float4);
-                std::memcpy (channel + i, &samples, sizeof (samples));
+                store4 (channel + i, __builtin_convertvector (x * g, Float4));
             }
 
         return i;
