@@ -45,8 +45,9 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
 {
     jassert (numSamples <= kMaxSamples);
 
-    std::array<float, kMaxSamples> wetLevels, dryLevels, modulation, fractions;
-    std::array<int, kMaxSamples> reads;
+    std::array<float, kMaxSamples> wetLevels, dryLevels, modulation;
+    std::array<std::array<float, kMaxSamples>, 2> fractions;
+    std::array<std::array<int, kMaxSamples>, 2> reads;
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
 
     using Int4 = decltype (Float4() < Float4());
@@ -54,8 +55,6 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
     const Float4 depth = splat4 ((float) modulationDepth), centre = splat4 ((float) centreDelay);
     const Float4 sizeAsFloat = splat4 ((float) size), zero = splat4 (0.0f);
     const Int4 lanes { 0, 1, 2, 3 }, sizes = Int4 {} + size, lastRead = sizes - 1;
-    float* const channels[] = { left, right };
-    int w = writePosition;
 
     for (size_t c = 0; c < 2; ++c)
     {
@@ -73,30 +72,34 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
 
             Int4 m = __builtin_convertvector (r, Int4);
             m = m < lastRead ? m : lastRead;
-            std::memcpy (reads.data() + i, &m, sizeof (m));
-            store4 (fractions.data() + i, r - __builtin_convertvector (m, Float4));
+            std::memcpy (reads[c].data() + i, &m, sizeof (m));
+            store4 (fractions[c].data() + i, r - __builtin_convertvector (m, Float4));
         }
+    }
 
-        float* const line = lines[c].data();
-        float* const x = channels[c];
-        w = writePosition;
+    // Both channels side by side, each as one at a time would run it.
+    float* const channels[] = { left, right };
+    int w = writePosition;
 
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    {
+        for (size_t c = 0; c < 2; ++c)
         {
-            const int m = reads[i];
-            const float delayed = line[m] + (line[m + 1] - line[m]) * fractions[i];
-            const float in = x[i];
-            x[i] = delayed * wetLevels[i] + in * dryLevels[i];
+            float* const line = lines[c].data();
+            const int m = reads[c][i];
+            const float delayed = line[m] + (line[m + 1] - line[m]) * fractions[c][i];
+            const float in = channels[c][i];
+            channels[c][i] = delayed * wetLevels[i] + in * dryLevels[i];
 
             // The guard sample after the end mirrors the first, for reads that interpolate across the wrap.
             line[w] = in;
 
             if (w == 0)
                 line[size] = in;
-
-            if (++w == size)
-                w = 0;
         }
+
+        if (++w == size)
+            w = 0;
     }
 
     writePosition = w;
