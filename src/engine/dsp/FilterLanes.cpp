@@ -1,6 +1,7 @@
 #include "FilterLanes.h"
 
 #include <algorithm>
+#include "FusedCopy.h"
 #include "VectorMath.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -8,15 +9,6 @@
  #define TONEQUILL_AVX2_LANES 1
 #else
  #define TONEQUILL_AVX2_LANES 0
-#endif
-
-// The steps are chains of multiplies and adds: on processors with fused
-// multiply-add a second copy of the plain loop, chosen when the program
-// loads, runs each a x b + c as one operation.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
-#else
- #define TONEQUILL_FUSED_COPY
 #endif
 
 namespace tonequill

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <juce_core/juce_core.h>
 #include "FilterLanes.h"
+#include "FusedCopy.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
 
@@ -16,15 +17,6 @@
  #define TONEQUILL_AVX2_LANES 1
 #else
  #define TONEQUILL_AVX2_LANES 0
-#endif
-
-// The filter's loops are latency-bound chains of multiplies and adds: on
-// processors with fused multiply-add a second copy of them, chosen when the
-// program loads, runs each a x b + c as one operation.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
-#else
- #define TONEQUILL_FUSED_COPY
 #endif
 
 namespace tonequill

@@ -1,6 +1,7 @@
 #include "EffectLfo.h"
 
 #include <cmath>
+#include <cstring>
 #include <juce_core/juce_core.h>
 #include "Float4.h"
 
@@ -10,38 +11,107 @@ namespace tonequill
 namespace
 {
     constexpr float kLength = (float) EffectLfo::kCycleLength;
+    using Wave = EffectLfo::Wave;
 
-    Float4 select (decltype (Float4() < Float4()) condition, Float4 yes, Float4 no) noexcept
+    // The wave of u = phase / length in every lane, in place; always inlined,
+    // so that each copy of the loops compiles it for its own processor.
+    //   triangle: 2 (|2u - 1| - 0.5): +1 at 0, -1 halfway, linear between.
+    //   sine: sin (2 pi u), folded into a quarter cycle either side of 0, then
+    //   its series to the 13th power (error below 1e-9).
+    template <Wave wave, typename V>
+    __attribute__ ((always_inline)) inline void shape (V& u) noexcept
     {
-        return condition ? yes : no;
+        const V zero {};
+
+        if constexpr (wave == Wave::triangle)
+        {
+            const V x = u * 2.0f - 1.0f;
+            const V magnitude = x < zero ? -x : x;
+            u = (magnitude - 0.5f) * 2.0f;
+        }
+        else
+        {
+            V v = u >= zero + 0.5f ? u - 1.0f : u;           // -0.5 to 0.5
+            v = v > zero + 0.25f ? 0.5f - v : v;
+            v = v < zero - 0.25f ? -0.5f - v : v;            // -0.25 to 0.25
+
+            const V x = v * juce::MathConstants<float>::twoPi;
+            const V x2 = x * x;
+            V series = x2 * (1.0f / 6227020800.0f) - 1.0f / 39916800.0f;
+            series = series * x2 + 1.0f / 362880.0f;
+            series = series * x2 - 1.0f / 5040.0f;
+            series = series * x2 + 1.0f / 120.0f;
+            series = series * x2 - 1.0f / 6.0f;
+            series = series * x2 + 1.0f;
+            u = series * x;
+        }
     }
 
-    // 2 (|2u - 1| - 0.5) for u = phase / length: +1 at 0, -1 halfway, linear between.
-    Float4 triangle (Float4 u) noexcept
+    /** The phase a group of four later, within the cycle. */
+    __attribute__ ((always_inline)) inline float advanceByFour (float p, float advance) noexcept
     {
-        const Float4 x = u * splat4 (2.0f) - splat4 (1.0f);
-        const Float4 magnitude = select (x < splat4 (0.0f), -x, x);
-        return (magnitude - splat4 (0.5f)) * splat4 (2.0f);
+        p += advance;
+        return p >= kLength ? p - kLength : p;
     }
 
-    // sin (2 pi u): folded into a quarter cycle either side of 0, then its
-    // series to the 13th power (error below 1e-9).
-    Float4 sine (Float4 u) noexcept
+    /** numSamples values in whole groups of four from phase p: each group's
+        positions are the group's phase plus 0 to 3 increments, wrapped once. */
+    template <Wave wave>
+    __attribute__ ((always_inline)) inline void renderFours (float* output, int numSamples, float p,
+                                                             float increment, float depth) noexcept
     {
-        Float4 v = select (u >= splat4 (0.5f), u - splat4 (1.0f), u);          // -0.5 to 0.5
-        v = select (v > splat4 (0.25f), splat4 (0.5f) - v, v);
-        v = select (v < splat4 (-0.25f), splat4 (-0.5f) - v, v);                  // -0.25 to 0.25
+        const Float4 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment };
+        const Float4 length = splat4 (kLength);
 
-        const Float4 x = v * splat4 (juce::MathConstants<float>::twoPi);
-        const Float4 x2 = x * x;
-        Float4 series = splat4 (1.0f / 6227020800.0f) * x2 - splat4 (1.0f / 39916800.0f);
-        series = series * x2 + splat4 (1.0f / 362880.0f);
-        series = series * x2 - splat4 (1.0f / 5040.0f);
-        series = series * x2 + splat4 (1.0f / 120.0f);
-        series = series * x2 - splat4 (1.0f / 6.0f);
-        series = series * x2 + splat4 (1.0f);
-        return series * x;
+        for (int i = 0; i < numSamples; i += 4)
+        {
+            Float4 positions = splat4 (p) + steps;
+            positions = positions >= length ? positions - length : positions;
+            positions *= 1.0f / kLength;
+            shape<wave> (positions);
+            store4 (output + i, positions * depth);
+            p = advanceByFour (p, 4.0f * increment);
+        }
     }
+
+   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    #define TONEQUILL_LFO_AVX2_COPY 1
+    using Float8 = float __attribute__ ((vector_size (32)));
+
+    /** As renderFours, two groups of four per pass (the same positions). */
+    template <Wave wave>
+    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
+    void renderEights (float* output, int numSamples, float p, float increment, float depth) noexcept
+    {
+        const Float8 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment,
+                             0.0f, increment, 2.0f * increment, 3.0f * increment };
+        const Float8 length = Float8 {} + kLength;
+        const float advance = 4.0f * increment;
+        int i = 0;
+
+        for (; i + 8 <= numSamples; i += 8)
+        {
+            const float q = advanceByFour (p, advance);
+            Float8 positions = Float8 { p, p, p, p, q, q, q, q } + steps;
+            positions = positions >= length ? positions - length : positions;
+            positions *= 1.0f / kLength;
+            shape<wave> (positions);
+            positions *= depth;
+            std::memcpy (output + i, &positions, sizeof (positions));
+            p = advanceByFour (q, advance);
+        }
+
+        renderFours<wave> (output + i, numSamples - i, p, increment, depth);
+    }
+
+    bool hasAvx2AndFma() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        return has;
+    }
+   #else
+    #define TONEQUILL_LFO_AVX2_COPY 0
+   #endif
 }
 
 EffectLfo::EffectLfo (Wave waveToUse, float depthToUse, float rateHz, float startPhase)
@@ -73,30 +143,21 @@ void EffectLfo::updateIncrement() noexcept
 
 void EffectLfo::render (float* output, int numSamples) noexcept
 {
-    if (wave == Wave::sine)
-        renderWave (output, numSamples, [] (Float4 u) { return sine (u); });
-    else
-        renderWave (output, numSamples, [] (Float4 u) { return triangle (u); });
-}
-
-template <typename WaveFunction>
-void EffectLfo::renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept
-{
-    const Float4 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment };
-    const Float4 length = splat4 (kLength), scale = splat4 (1.0f / kLength), d = splat4 (depth);
-    const float advance = 4.0f * increment;
-    float p = phase;
-
-    for (int i = 0; i < numSamples; i += 4)
+    // Where the processor has AVX2 and fused multiply-add, eight samples per pass.
+   #if TONEQUILL_LFO_AVX2_COPY
+    if (hasAvx2AndFma())
     {
-        Float4 positions = splat4 (p) + steps;
-        positions = select (positions >= length, positions - length, positions);
-        store4 (output + i, waveAt (positions * scale) * d);
-
-        p += advance;
-        if (p >= kLength)
-            p -= kLength;
+        if (wave == Wave::sine)
+            renderEights<Wave::sine> (output, numSamples, phase, increment, depth);
+        else
+            renderEights<Wave::triangle> (output, numSamples, phase, increment, depth);
     }
+    else
+   #endif
+    if (wave == Wave::sine)
+        renderFours<Wave::sine> (output, numSamples, phase, increment, depth);
+    else
+        renderFours<Wave::triangle> (output, numSamples, phase, increment, depth);
 
     phase = std::fmod (phase + (float) numSamples * increment, kLength);
 }

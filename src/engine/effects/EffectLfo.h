@@ -4,8 +4,8 @@
 // sine): a phase running through a cycle of 1024 positions at the rate, its
 // wave times the depth. The synth's LFO reads the same waves from tables
 // with linear interpolation; here the waves are computed from the phase,
-// four samples at a time, which gives the same values to float precision.
-// Audio thread from prepare() on.
+// four samples at a time (eight where the processor has AVX2), which gives
+// the same values to float precision. Audio thread from prepare() on.
 
 namespace tonequill
 {
@@ -36,9 +36,6 @@ public:
 
 private:
     void updateIncrement() noexcept;
-
-    template <typename WaveFunction>
-    void renderWave (float* output, int numSamples, WaveFunction&& waveAt) noexcept;
 
     Wave wave;
     float depth;

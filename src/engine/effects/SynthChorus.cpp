@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <juce_core/juce_core.h>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -44,43 +46,60 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
     jassert (numSamples <= kMaxSamples);
 
     std::array<float, kMaxSamples> wetLevels, dryLevels, modulation;
+    std::array<std::array<float, kMaxSamples>, 2> fractions;
+    std::array<std::array<int, kMaxSamples>, 2> reads;
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
 
+    using Int4 = decltype (Float4() < Float4());
     const int size = length;
-    const float depth = (float) modulationDepth;
-    const float centre = (float) centreDelay;
-    float* const channels[] = { left, right };
-    int w = writePosition;
+    const Float4 depth = splat4 ((float) modulationDepth), centre = splat4 ((float) centreDelay);
+    const Float4 sizeAsFloat = splat4 ((float) size), zero = splat4 (0.0f);
+    const Int4 lanes { 0, 1, 2, 3 }, sizes = Int4 {} + size, lastRead = sizes - 1;
 
     for (size_t c = 0; c < 2; ++c)
     {
         lfos[c].render (modulation.data(), numSamples);
 
-        float* const line = lines[c].data();
-        float* const x = channels[c];
-        w = writePosition;
-
-        for (int i = 0; i < numSamples; ++i)
+        // Where every sample reads, four at a time: the same steps as one at
+        // a time, with the write position wrapped as the loop below wraps it.
+        for (int i = 0; i < numSamples; i += 4)
         {
-            float r = (float) w - (depth * modulation[(size_t) i] + centre);
+            Int4 writes = lanes + (writePosition + i);
+            writes = writes >= sizes ? writes - sizes : writes;
 
-            if (r < 0.0f)
-                r += (float) size;
+            Float4 r = __builtin_convertvector (writes, Float4) - (depth * load4 (modulation.data() + i) + centre);
+            r = r < zero ? r + sizeAsFloat : r;
 
-            const int m = std::min ((int) r, size - 1);
-            const float delayed = line[m] + (line[m + 1] - line[m]) * (r - (float) m);
-            const float in = x[i];
-            x[i] = delayed * wetLevels[(size_t) i] + in * dryLevels[(size_t) i];
+            Int4 m = __builtin_convertvector (r, Int4);
+            m = m < lastRead ? m : lastRead;
+            std::memcpy (reads[c].data() + i, &m, sizeof (m));
+            store4 (fractions[c].data() + i, r - __builtin_convertvector (m, Float4));
+        }
+    }
+
+    // Both channels side by side, each as one at a time would run it.
+    float* const channels[] = { left, right };
+    int w = writePosition;
+
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    {
+        for (size_t c = 0; c < 2; ++c)
+        {
+            float* const line = lines[c].data();
+            const int m = reads[c][i];
+            const float delayed = line[m] + (line[m + 1] - line[m]) * fractions[c][i];
+            const float in = channels[c][i];
+            channels[c][i] = delayed * wetLevels[i] + in * dryLevels[i];
 
             // The guard sample after the end mirrors the first, for reads that interpolate across the wrap.
             line[w] = in;
 
             if (w == 0)
                 line[size] = in;
-
-            if (++w == size)
-                w = 0;
         }
+
+        if (++w == size)
+            w = 0;
     }
 
     writePosition = w;

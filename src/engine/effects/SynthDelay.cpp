@@ -1,6 +1,8 @@
 #include "SynthDelay.h"
 
+#include <algorithm>
 #include <juce_core/juce_core.h>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -74,8 +76,14 @@ void SynthDelay::process (float* left, float* right, int numSamples) noexcept
     else
     {
         for (size_t c = 0; c < 2; ++c)
-            writePosition = runLine (lines[c].data(), channels[c], wetLevels.data(), dryLevels.data(), numSamples, start,
-                                     [d = delaySamples[c]] (int) { return d; });
+        {
+            if (delaySamples[c] >= numSamples)
+                writePosition = runSteadyLine (lines[c].data(), channels[c], wetLevels.data(), dryLevels.data(),
+                                               numSamples, start, delaySamples[c]);
+            else
+                writePosition = runLine (lines[c].data(), channels[c], wetLevels.data(), dryLevels.data(), numSamples, start,
+                                         [d = delaySamples[c]] (int) { return d; });
+        }
     }
 }
 
@@ -100,6 +108,46 @@ int SynthDelay::runLine (float* line, float* x, const float* wetLevels, const fl
 
         if (++w == size)
             w = 0;
+    }
+
+    return w;
+}
+
+int SynthDelay::runSteadyLine (float* line, float* x, const float* wetLevels, const float* dryLevels,
+                               int numSamples, int w, int delay) const noexcept
+{
+    // The same steps as runLine's, four samples at a time: with the delay at
+    // least a block long, no echo of the block was written in it.
+    const int size = length;
+    const Float4 fb = splat4 (feedback), wetScale = splat4 (kWetScale);
+
+    for (int i = 0; i < numSamples;)
+    {
+        const int r = w >= delay ? w - delay : w - delay + size;
+        const int span = std::min ({ numSamples - i, size - w, size - r });
+        float* const in = x + i;
+        float* const echoes = line + r;
+        float* const writes = line + w;
+        const float* const wetAt = wetLevels + i;
+        const float* const dryAt = dryLevels + i;
+        int s = 0;
+
+        for (; s + 4 <= span; s += 4)
+        {
+            const Float4 echo = load4 (echoes + s), input = load4 (in + s);
+            store4 (in + s, echo * load4 (wetAt + s) * wetScale + input * load4 (dryAt + s));
+            store4 (writes + s, input + echo * fb);
+        }
+
+        for (; s < span; ++s)
+        {
+            const float echo = echoes[s], input = in[s];
+            in[s] = echo * wetAt[s] * kWetScale + input * dryAt[s];
+            writes[s] = input + echo * feedback;
+        }
+
+        i += span;
+        w = w + span == size ? 0 : w + span;
     }
 
     return w;

@@ -42,6 +42,10 @@ private:
     int runLine (float* line, float* x, const float* wetLevels, const float* dryLevels,
                  int numSamples, int w, DelayAt&& delayAt) const noexcept;
 
+    /** As runLine, for a delay that stays and is at least numSamples long. */
+    int runSteadyLine (float* line, float* x, const float* wetLevels, const float* dryLevels,
+                       int numSamples, int w, int delay) const noexcept;
+
     ParameterRamp time, spread;
     float feedback = 0.5f;
     std::array<int, 2> delaySamples {};

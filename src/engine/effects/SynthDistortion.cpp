@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include "Float4.h"
 
 namespace tonequill
 {
@@ -13,9 +14,13 @@ namespace
     constexpr double kCompensationScale = 0.05;
     constexpr double kCompensationExponent = 0.1;
 
-    // The left and the right sample side by side, in double precision.
+    // The left and the right sample side by side, in double precision; where
+    // the processor has AVX2 and fused multiply-add, four samples of one
+    // channel at a time.
     using Double2 = double __attribute__ ((vector_size (16)));
     using Int2 = std::int64_t __attribute__ ((vector_size (16)));
+    using Double4 = double __attribute__ ((vector_size (32)));
+    using Int4 = std::int64_t __attribute__ ((vector_size (32)));
 
     constexpr double kTinyInput = 1.0e-5;          // below it x - x^3 / 3 is tanh to double precision
     constexpr double kLargestExponent = 50.0;      // exp (-50) no longer changes tanh in double
@@ -26,46 +31,92 @@ namespace
     constexpr std::int64_t kExponentBias = 1023;
     constexpr int kMantissaBits = 52;
 
-    Double2 splat2 (double x) noexcept { return Double2 { x, x }; }
-
-    // tanh of both lanes: 1 - 2 / (1 + e^2|x|) written as (1 - e) / (1 + e) with
-    // e = exp (-2|x|), the exponential by range reduction and its series to the
-    // 11th power (relative error below 1e-14 for |r| <= ln 2 / 2). Relative error
-    // of the result below 1e-9 everywhere, so the float samples match the library
-    // tanh's to the last bit or one below, at a fraction of its cost.
-    Double2 saturate (Double2 x) noexcept
+    // tanh of every lane, in place: 1 - 2 / (1 + e^2|x|) written as
+    // (1 - e) / (1 + e) with e = exp (-2|x|), the exponential by range reduction
+    // and its series to the 11th power (relative error below 1e-14 for
+    // |r| <= ln 2 / 2). Relative error of the result below 1e-9 everywhere, so
+    // the float samples match the library tanh's to the last bit or one below,
+    // at a fraction of its cost. Written once for both widths (by reference, so
+    // that no vector crosses a call) and always inlined, so that each copy
+    // compiles it for its own processor.
+    template <typename Double, typename Int>
+    __attribute__ ((always_inline)) inline void saturate (Double& x) noexcept
     {
-        const Int2 signBit = Int2 { INT64_MIN, INT64_MIN };
-        const Int2 bits = (Int2) x;
-        const Double2 magnitude = (Double2) (bits & ~signBit);
+        const Int signBit = Int {} + INT64_MIN;
+        const Int bits = (Int) x;
+        const Double magnitude = (Double) (bits & ~signBit);
 
-        Double2 y = magnitude * splat2 (-2.0);
-        y = y < splat2 (-kLargestExponent) ? splat2 (-kLargestExponent) : y;
+        Double y = magnitude * -2.0;
+        y = y < -kLargestExponent ? Double {} - kLargestExponent : y;
 
-        const Double2 shifted = y * splat2 (kLog2e) + splat2 (kRoundingShift);
-        const Double2 k = shifted - splat2 (kRoundingShift);
-        const Double2 r = (y - k * splat2 (kLn2High)) - k * splat2 (kLn2Low);
+        const Double shifted = y * kLog2e + kRoundingShift;
+        const Double k = shifted - kRoundingShift;
+        const Double r = (y - k * kLn2High) - k * kLn2Low;
 
         // e^r = 1 + r + r^2 / 2! + ... + r^11 / 11!, in pairs of terms combined
         // by powers of r (Estrin's scheme): a shorter chain of dependent steps
         // than Horner's form.
-        const Double2 r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-        auto pair = [r] (double a, double b) { return splat2 (a) + splat2 (b) * r; };
-        const Double2 low = pair (1.0, 1.0) + pair (0.5, 1.0 / 6.0) * r2;
-        const Double2 middle = pair (1.0 / 24.0, 1.0 / 120.0) + pair (1.0 / 720.0, 1.0 / 5040.0) * r2;
-        const Double2 high = pair (1.0 / 40320.0, 1.0 / 362880.0) + pair (1.0 / 3628800.0, 1.0 / 39916800.0) * r2;
-        const Double2 series = (low + middle * r4) + high * r8;
+        const Double r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+        const Double low = (1.0 + r) + (0.5 + r * (1.0 / 6.0)) * r2;
+        const Double middle = (1.0 / 24.0 + r * (1.0 / 120.0)) + (1.0 / 720.0 + r * (1.0 / 5040.0)) * r2;
+        const Double high = (1.0 / 40320.0 + r * (1.0 / 362880.0)) + (1.0 / 3628800.0 + r * (1.0 / 39916800.0)) * r2;
+        const Double series = (low + middle * r4) + high * r8;
 
-        const Int2 integer = (Int2) shifted - (Int2) splat2 (kRoundingShift);
-        const Double2 scale = (Double2) ((integer + kExponentBias) << kMantissaBits);
-        const Double2 e = series * scale;
+        const Int integer = (Int) shifted - (Int) (Double {} + kRoundingShift);
+        const Double scale = (Double) ((integer + kExponentBias) << kMantissaBits);
+        const Double e = series * scale;
 
-        const Double2 large = (splat2 (1.0) - e) / (splat2 (1.0) + e);
-        const Double2 small = x - x * x * x * splat2 (1.0 / 3.0);
-        const Double2 signedLarge = (Double2) ((Int2) large | (bits & signBit));
+        const Double large = (1.0 - e) / (1.0 + e);
+        const Double small = x - x * x * x * (1.0 / 3.0);
+        const Double signedLarge = (Double) ((Int) large | (bits & signBit));
 
-        return magnitude < splat2 (kTinyInput) ? small : signedLarge;
+        x = magnitude < kTinyInput ? small : signedLarge;
     }
+
+    /** Runs the samples of both channels from start to the end, one stereo pair per pass. */
+    void processPairs (float* left, float* right, int start, int numSamples, double drive, double gain) noexcept
+    {
+        const Double2 d = Double2 {} + drive, g = Double2 {} + gain;
+
+        for (int i = start; i < numSamples; ++i)
+        {
+            Double2 x = Double2 { (double) left[i], (double) right[i] } * d;
+            saturate<Double2, Int2> (x);
+            x *= g;
+            left[i] = (float) x[0];
+            right[i] = (float) x[1];
+        }
+    }
+
+   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    #define TONEQUILL_DISTORTION_AVX2_COPY 1
+
+    /** Runs whole groups of four samples of each channel; returns how many samples it ran. */
+    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
+    int processFours (float* left, float* right, int numSamples, double drive, double gain) noexcept
+    {
+        const Double4 d = Double4 {} + drive, g = Double4 {} + gain;
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+            for (float* const channel : { left, right })
+            {
+                Double4 x = __builtin_convertvector (load4 (channel + i), Double4) * d;
+                saturate<Double4, Int4> (x);
+                store4 (channel + i, __builtin_convertvector (x * g, Float4));
+            }
+
+        return i;
+    }
+
+    bool hasAvx2AndFma() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        return has;
+    }
+   #else
+    #define TONEQUILL_DISTORTION_AVX2_COPY 0
+   #endif
 }
 
 void SynthDistortion::setDrive (const SynthParameter& amount) noexcept
@@ -83,15 +134,13 @@ double SynthDistortion::getOutputGain (int soundingVoices) const noexcept
 
 void SynthDistortion::process (float* left, float* right, int numSamples, int soundingVoices) const noexcept
 {
-    const Double2 gain = splat2 (getOutputGain (soundingVoices));
-    const Double2 d = splat2 (drive);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const Double2 out = saturate (Double2 { (double) left[i], (double) right[i] } * d) * gain;
-        left[i] = (float) out[0];
-        right[i] = (float) out[1];
-    }
+    const double gain = getOutputGain (soundingVoices);
+   #if TONEQUILL_DISTORTION_AVX2_COPY
+    const int done = hasAvx2AndFma() ? processFours (left, right, numSamples, drive, gain) : 0;
+   #else
+    const int done = 0;
+   #endif
+    processPairs (left, right, done, numSamples, drive, gain);
 }
 
 } // namespace tonequill

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include "Float4.h"
+#include "engine/dsp/FusedCopy.h"
 
 namespace tonequill
 {
@@ -43,6 +44,8 @@ void SynthPhaser::setMix (const SynthParameter& mix) noexcept
     on = wet != 0.0f;
 }
 
+// Each channel's stages are one long chain of dependent multiplies and adds.
+TONEQUILL_FUSED_COPY
 void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept
 {
     jassert (numSamples <= kMaxSamples);

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include "Float4.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define TONEQUILL_REVERB_AVX2_COPY 1
+#else
+ #define TONEQUILL_REVERB_AVX2_COPY 0
+#endif
+
 namespace tonequill
 {
 
@@ -81,10 +88,11 @@ void SynthReverb::prepare (double sampleRate)
     const int rate = (int) sampleRate;
     shortestLine = kMaxSamples;
 
-    auto sizeLine = [this, rate] (Line& line, int tuning) {
-        line.buffer.assign ((size_t) std::max (1, rate * tuning / kTuningRate), 0.0f);
+    auto sizeLine = [this, rate] (Line& line, int tuning, int guard) {
+        line.length = std::max (1, rate * tuning / kTuningRate);
+        line.buffer.assign ((size_t) (line.length + guard), 0.0f);
         line.index = 0;
-        shortestLine = std::min (shortestLine, (int) line.buffer.size());
+        shortestLine = std::min (shortestLine, line.length);
     };
 
     for (size_t c = 0; c < 2; ++c)
@@ -92,10 +100,10 @@ void SynthReverb::prepare (double sampleRate)
         const int spread = c == 0 ? 0 : kStereoSpread;
 
         for (size_t j = 0; j < kNumCombs; ++j)
-            sizeLine (combs[c][j], kCombTunings[j] + spread);
+            sizeLine (combs[c][j], kCombTunings[j] + spread, kMaxSamples);
 
         for (size_t j = 0; j < kNumAllPasses; ++j)
-            sizeLine (allPasses[c][j], kAllPassTunings[j] + spread);
+            sizeLine (allPasses[c][j], kAllPassTunings[j] + spread, 0);
     }
 
     reset();
@@ -173,7 +181,8 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
 {
     // The same arithmetic, operation for operation, as the framework's
     // per-sample loop; only independent steps run side by side: four comb
-    // lines per vector, and each all-pass over the whole piece.
+    // lines per vector, both channels' combs together, and each all-pass
+    // over the whole piece.
     using Block = std::array<float, kMaxSamples>;
     const int n = numSamples;
 
@@ -191,14 +200,12 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
         input[(size_t) i] = (left[i] + right[i]) * inputGain;
 
     std::array<Block, 2> wet;
+    float* const wetChannels[] = { wet[0].data(), wet[1].data() };
+    runCombs (combs, input.data(), damp.data(), fb.data(), wetChannels, n);
 
     for (size_t c = 0; c < 2; ++c)
-    {
-        runCombs (combs[c], input.data(), damp.data(), fb.data(), wet[c].data(), n);
-
         for (auto& line : allPasses[c])
             runAllPass (line, wet[c].data(), n);
-    }
 
     // wet1 x own + wet2 x other + dry x input.
     Block dry, wet1, wet2;
@@ -223,56 +230,273 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
     }
 }
 
-void SynthReverb::runCombs (std::array<Line, kNumCombs>& bank, const float* input, const float* damp,
-                            const float* fb, float* out, int numSamples) noexcept
+namespace
 {
-    static_assert (kNumCombs == 8, "two vectors of four lines");
-    Float4 lastLow { bank[0].last, bank[1].last, bank[2].last, bank[3].last };
-    Float4 lastHigh { bank[4].last, bank[5].last, bank[6].last, bank[7].last };
+    constexpr int kCombLines = 16; // both channels' eight
 
-    for (int i = 0; i < numSamples;)
+    /** A piece of the comb lines: each line's position (the piece runs on
+        into the guard where it passes the end), the shared inputs and both
+        channels' outputs, all at the piece's first sample. */
+    struct CombPiece
     {
-        // A stretch in which no line wraps.
-        int span = numSamples - i;
-        for (const auto& line : bank)
-            span = std::min (span, (int) line.buffer.size() - line.index);
+        std::array<float*, kCombLines> lines;
+        const float* input;
+        const float* damp;
+        const float* fb;
+        std::array<float*, 2> out;
+        int length;
+    };
 
-        std::array<float*, kNumCombs> p;
-        for (size_t j = 0; j < kNumCombs; ++j)
-            p[j] = bank[j].buffer.data() + bank[j].index;
+    /** The lines' damping states, four lines to a vector: left 0 to 3, left
+        4 to 7, right 0 to 3, right 4 to 7. */
+    using CombStates = std::array<Float4, kCombLines / 4>;
 
-        for (int s = 0; s < span; ++s, ++i)
+    /** Rows become columns: four vectors of four lanes. */
+    void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+    {
+        using Lanes = decltype (Float4() < Float4());
+        const Float4 ab0 = __builtin_shuffle (a, b, Lanes { 0, 4, 1, 5 }), ab1 = __builtin_shuffle (a, b, Lanes { 2, 6, 3, 7 });
+        const Float4 cd0 = __builtin_shuffle (c, d, Lanes { 0, 4, 1, 5 }), cd1 = __builtin_shuffle (c, d, Lanes { 2, 6, 3, 7 });
+        a = __builtin_shuffle (ab0, cd0, Lanes { 0, 1, 4, 5 });
+        b = __builtin_shuffle (ab0, cd0, Lanes { 2, 3, 6, 7 });
+        c = __builtin_shuffle (ab1, cd1, Lanes { 0, 1, 4, 5 });
+        d = __builtin_shuffle (ab1, cd1, Lanes { 2, 3, 6, 7 });
+    }
+
+    /** Whole groups of four samples of the piece; returns how many samples it ran.
+        Each line's four outputs are read as one vector and summed with the
+        others' in order, then turned so that a vector holds four lines' outputs
+        of one sample for the chains, and turned back to write each line's four
+        new samples at once. */
+    int runCombFours (const CombPiece& run, CombStates& last) noexcept
+    {
+        constexpr size_t kCombs = kCombLines / 2;
+        const CombPiece local = run; // a copy, which the stores cannot be taken to change
+        int s = 0;
+
+        for (; s + 4 <= local.length; s += 4)
         {
-            const float o0 = p[0][s], o1 = p[1][s], o2 = p[2][s], o3 = p[3][s],
-                        o4 = p[4][s], o5 = p[5][s], o6 = p[6][s], o7 = p[7][s];
-            out[i] = 0.0f + o0 + o1 + o2 + o3 + o4 + o5 + o6 + o7;
+            std::array<std::array<Float4, 4>, kCombLines / 4> v;
 
-            const Float4 d = splat4 (damp[i]), keep = splat4 (1.0f - damp[i]);
-            const Float4 f = splat4 (fb[i]), x = splat4 (input[i]);
+            for (size_t c = 0; c < 2; ++c)
+            {
+                Float4 sum = splat4 (0.0f);
 
+                for (size_t j = 0; j < kCombs; ++j)
+                {
+                    const Float4 o = load4 (local.lines[c * kCombs + j] + s);
+                    v[c * 2 + j / 4][j % 4] = o;
+                    sum += o;
+                }
+
+                store4 (local.out[c] + s, sum);
+            }
+
+            for (auto& chain : v)
+                transpose (chain[0], chain[1], chain[2], chain[3]);
+
+            for (int k = 0; k < 4; ++k)
+            {
+                const float damping = local.damp[s + k];
+                const Float4 d = splat4 (damping), keep = splat4 (1.0f - damping);
+                const Float4 f = splat4 (local.fb[s + k]), x = splat4 (local.input[s + k]);
+
+                for (size_t g = 0; g < last.size(); ++g)
+                {
+                    last[g] = undenormalise (v[g][(size_t) k] * keep + last[g] * d);
+                    v[g][(size_t) k] = undenormalise (x + last[g] * f);
+                }
+            }
+
+            for (size_t g = 0; g < v.size(); ++g)
+            {
+                auto& chain = v[g];
+                transpose (chain[0], chain[1], chain[2], chain[3]);
+
+                for (size_t j = 0; j < 4; ++j)
+                    store4 (local.lines[4 * g + j] + s, chain[j]);
+            }
+        }
+
+        return s;
+    }
+
+   #if TONEQUILL_REVERB_AVX2_COPY
+    /** Rows become columns in each half: four vectors of four lanes, twice. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline void transposeHalves (__m256& a, __m256& b, __m256& c, __m256& d) noexcept
+    {
+        const __m256d ab0 = _mm256_castps_pd (_mm256_unpacklo_ps (a, b)), ab1 = _mm256_castps_pd (_mm256_unpackhi_ps (a, b));
+        const __m256d cd0 = _mm256_castps_pd (_mm256_unpacklo_ps (c, d)), cd1 = _mm256_castps_pd (_mm256_unpackhi_ps (c, d));
+        a = _mm256_castpd_ps (_mm256_unpacklo_pd (ab0, cd0));
+        b = _mm256_castpd_ps (_mm256_unpackhi_pd (ab0, cd0));
+        c = _mm256_castpd_ps (_mm256_unpacklo_pd (ab1, cd1));
+        d = _mm256_castpd_ps (_mm256_unpackhi_pd (ab1, cd1));
+    }
+
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 undenormaliseEight (__m256 x) noexcept
+    {
+        const __m256 offset = _mm256_set1_ps (kUndenormalOffset);
+        return _mm256_sub_ps (_mm256_add_ps (x, offset), offset);
+    }
+
+    /** As runCombFours, with a channel's eight lines in one vector: lines j
+        and j + 4 share a vector, one in each half. */
+    __attribute__ ((target ("avx2")))
+    int runCombEights (const CombPiece& run, CombStates& last) noexcept
+    {
+        __m256 state[] = { _mm256_set_m128 (last[1], last[0]), _mm256_set_m128 (last[3], last[2]) };
+        const __m256 one = _mm256_set1_ps (1.0f);
+        int s = 0;
+
+        // Local copies, which the vector stores cannot be taken to change.
+        const std::array<float*, kCombLines> lines = run.lines;
+        const float* const damp = run.damp;
+        const float* const fb = run.fb;
+        const float* const input = run.input;
+        const std::array<float*, 2> out = run.out;
+        const int length = run.length;
+
+        for (; s + 4 <= length; s += 4)
+        {
+            __m256 v[2][4];
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                float* const* const q = lines.data() + c * 8;
+                __m128 sum = _mm_setzero_ps();
+
+                for (size_t j = 0; j < 8; ++j)
+                    sum = _mm_add_ps (sum, _mm_loadu_ps (q[j] + s));
+
+                _mm_storeu_ps (out[c] + s, sum);
+
+                for (size_t j = 0; j < 4; ++j)
+                    v[c][j] = _mm256_loadu2_m128 (q[j + 4] + s, q[j] + s);
+
+                transposeHalves (v[c][0], v[c][1], v[c][2], v[c][3]);
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const __m256 d = _mm256_broadcast_ss (damp + s + (int) k), keep = _mm256_sub_ps (one, d);
+                const __m256 f = _mm256_broadcast_ss (fb + s + (int) k), x = _mm256_broadcast_ss (input + s + (int) k);
+
+                for (size_t c = 0; c < 2; ++c)
+                {
+                    state[c] = undenormaliseEight (_mm256_add_ps (_mm256_mul_ps (v[c][k], keep), _mm256_mul_ps (state[c], d)));
+                    v[c][k] = undenormaliseEight (_mm256_add_ps (x, _mm256_mul_ps (state[c], f)));
+                }
+            }
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                float* const* const q = lines.data() + c * 8;
+                transposeHalves (v[c][0], v[c][1], v[c][2], v[c][3]);
+
+                for (size_t j = 0; j < 4; ++j)
+                    _mm256_storeu2_m128 (q[j + 4] + s, q[j] + s, v[c][j]);
+            }
+        }
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            last[2 * c] = _mm256_castps256_ps128 (state[c]);
+            last[2 * c + 1] = _mm256_extractf128_ps (state[c], 1);
+        }
+
+        return s;
+    }
+
+    bool hasAvx2() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2");
+        return has;
+    }
+   #endif
+}
+
+void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
+                            const float* fb, float* const* out, int numSamples) noexcept
+{
+    // Lanes are lines: both channels' eight lines are four vectors of four,
+    // four independent chains from sample to sample that run side by side.
+    static_assert (kNumCombs * 2 == kCombLines, "two vectors of four lines per channel");
+    CombStates last;
+    std::array<Line*, kCombLines> lines;
+
+    for (size_t j = 0; j < (size_t) kCombLines; ++j)
+        lines[j] = &banks[j / kNumCombs][j % kNumCombs];
+
+    for (size_t g = 0; g < last.size(); ++g)
+        last[g] = Float4 { lines[4 * g]->last, lines[4 * g + 1]->last, lines[4 * g + 2]->last, lines[4 * g + 3]->last };
+
+    // A line that wraps in this piece runs on into its guard, which first
+    // takes a copy of the line's start and afterwards gives it back: every
+    // line runs the piece without a break (it is never longer than a line).
+    CombPiece run { {}, input, damp, fb, { out[0], out[1] }, numSamples };
+
+    for (size_t j = 0; j < (size_t) kCombLines; ++j)
+    {
+        Line& line = *lines[j];
+        float* const start = line.buffer.data();
+        const int beyond = line.index + numSamples - line.length;
+
+        if (beyond > 0)
+            std::copy (start, start + beyond, start + line.length);
+
+        run.lines[j] = start + line.index;
+    }
+
+   #if TONEQUILL_REVERB_AVX2_COPY
+    int s = hasAvx2() ? runCombEights (run, last) : runCombFours (run, last);
+   #else
+    int s = runCombFours (run, last);
+   #endif
+
+    // The rest of the piece one sample at a time.
+    for (; s < numSamples; ++s)
+    {
+        const Float4 d = splat4 (damp[s]), keep = splat4 (1.0f - damp[s]);
+        const Float4 f = splat4 (fb[s]), x = splat4 (input[s]);
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            float* const* const q = run.lines.data() + c * kNumCombs;
+            const float o0 = q[0][s], o1 = q[1][s], o2 = q[2][s], o3 = q[3][s],
+                        o4 = q[4][s], o5 = q[5][s], o6 = q[6][s], o7 = q[7][s];
+            out[c][s] = 0.0f + o0 + o1 + o2 + o3 + o4 + o5 + o6 + o7;
+
+            Float4& lastLow = last[c * 2];
+            Float4& lastHigh = last[c * 2 + 1];
             lastLow = undenormalise (Float4 { o0, o1, o2, o3 } * keep + lastLow * d);
             lastHigh = undenormalise (Float4 { o4, o5, o6, o7 } * keep + lastHigh * d);
             const Float4 low = undenormalise (x + lastLow * f);
             const Float4 high = undenormalise (x + lastHigh * f);
 
-            p[0][s] = low[0];  p[1][s] = low[1];  p[2][s] = low[2];  p[3][s] = low[3];
-            p[4][s] = high[0]; p[5][s] = high[1]; p[6][s] = high[2]; p[7][s] = high[3];
+            q[0][s] = low[0];  q[1][s] = low[1];  q[2][s] = low[2];  q[3][s] = low[3];
+            q[4][s] = high[0]; q[5][s] = high[1]; q[6][s] = high[2]; q[7][s] = high[3];
         }
-
-        for (auto& line : bank)
-            line.index = (line.index + span == (int) line.buffer.size()) ? 0 : line.index + span;
     }
 
-    for (size_t j = 0; j < 4; ++j)
+    for (size_t j = 0; j < (size_t) kCombLines; ++j)
     {
-        bank[j].last = lastLow[j];
-        bank[j + 4].last = lastHigh[j];
+        Line& line = *lines[j];
+        float* const start = line.buffer.data();
+        const int beyond = line.index + numSamples - line.length;
+
+        if (beyond > 0)
+            std::copy (start + line.length, start + line.length + beyond, start);
+
+        line.index = beyond >= 0 ? beyond : line.index + numSamples;
+        line.last = last[j / 4][j % 4];
     }
 }
 
 void SynthReverb::runAllPass (Line& line, float* x, int numSamples) noexcept
 {
-    const int size = (int) line.buffer.size();
+    const int size = line.length;
 
     for (int i = 0; i < numSamples;)
     {

@@ -51,14 +51,15 @@ private:
 
     struct Line
     {
-        std::vector<float> buffer;
+        std::vector<float> buffer;   // a comb's holds kMaxSamples more after the line, as a guard
+        int length = 0;
         int index = 0;
         float last = 0.0f;   // the combs' damping state
     };
 
     void processPiece (float* left, float* right, int numSamples) noexcept;
-    static void runCombs (std::array<Line, kNumCombs>& bank, const float* input, const float* damp,
-                          const float* fb, float* out, int numSamples) noexcept;
+    static void runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
+                          const float* fb, float* const* out, int numSamples) noexcept;
     static void runAllPass (Line& line, float* x, int numSamples) noexcept;
 
     juce::Reverb::Parameters parameters;
