@@ -186,11 +186,14 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         if (run == OscillatorRun::still)
             return;
 
-        if (run == OscillatorRun::render && oscillator.standsOnOneTable())
+        if (run == OscillatorRun::render)
         {
-            oscillator.startStandingReading (readings[waiting], numSamples);
-            readers[waiting++] = &oscillator;
-            return;
+            if (const float* const table = oscillator.getStandingTable())
+            {
+                oscillator.startReading (readings[waiting], table, numSamples);
+                readers[waiting++] = &oscillator;
+                return;
+            }
         }
 
         oscillator.prepareBlock (block, numSamples);

@@ -120,6 +120,7 @@ void SynthOscillator::setParameter (const SynthParameter& record, bool ramped) n
     const float value = record.getValue();
     const int index = record.index;
     const bool mainOscillator = number != subOscillator;
+    forgetStandingTable();
 
     if (index == Param::osc1Wave + number)
     {
@@ -229,6 +230,7 @@ void SynthOscillator::updatePitch() noexcept
     tableOffset = c.tableOffset[0];
     nextTableOffset = c.nextTableOffset[0];
     fraction = c.fraction[0];
+    forgetStandingTable();
 
     if (c.silent[0] != 0)
         phase = 0.0f;
@@ -277,6 +279,7 @@ void SynthOscillator::finishGlide() noexcept
 
 void SynthOscillator::setPitchBend (float semitones) noexcept
 {
+    forgetStandingTable();
     bendTarget = semitones;
     bendStep = (semitones - bend) * kBendStep;
     bendLeft = kRampLengthSamples;
@@ -293,6 +296,7 @@ void SynthOscillator::updateUnisonDetune() noexcept
 
 void SynthOscillator::routeModEnvPitch (bool on) noexcept
 {
+    forgetStandingTable();
     envToPitch = on;
 
     if (! on)
@@ -304,6 +308,7 @@ void SynthOscillator::routeModEnvPitch (bool on) noexcept
 
 void SynthOscillator::routeModEnvFm (bool on) noexcept
 {
+    forgetStandingTable();
     envToFm = on;
 
     if (! on)
@@ -312,6 +317,7 @@ void SynthOscillator::routeModEnvFm (bool on) noexcept
 
 void SynthOscillator::routeLfoPitch (int source, bool on) noexcept
 {
+    forgetStandingTable();
     if (on)
     {
         (source == globalLfoSource ? globalLfoPitch : voiceLfoPitch) = true;
@@ -325,6 +331,7 @@ void SynthOscillator::routeLfoPitch (int source, bool on) noexcept
 
 void SynthOscillator::routeLfoPulseWidth (int source, bool on) noexcept
 {
+    forgetStandingTable();
     if (on)
     {
         (source == globalLfoSource ? globalLfoPulseWidth : voiceLfoPulseWidth) = true;
@@ -338,6 +345,8 @@ void SynthOscillator::routeLfoPulseWidth (int source, bool on) noexcept
 //==============================================================================
 void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples) noexcept
 {
+    // A prepared block may move the pitch or the pulse width.
+    forgetStandingTable();
     preparePitch (block, numSamples);
     block.singleTable = block.steady;
 
@@ -553,10 +562,10 @@ void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBloc
     startReading (r, wave == pulse ? getPulseTable (b.base) : b.base, numSamples);
 }
 
-void SynthOscillator::startStandingReading (SteadyReading& r, int numSamples) noexcept
+const float* SynthOscillator::findStandingTable() noexcept
 {
     const float* const table = getSteadyTable();
-    startReading (r, wave == pulse ? getPulseTable (table) : table, numSamples);
+    return wave == pulse ? getPulseTable (table) : table;
 }
 
 void SynthOscillator::startReading (SteadyReading& r, const float* table, int numSamples) noexcept

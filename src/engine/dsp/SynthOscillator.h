@@ -195,8 +195,20 @@ private:
             && (wave != pulse || ! (globalLfoPulseWidth || voiceLfoPulseWidth || pulseWidth.isRamping()));
     }
 
-    /** The pass's share of a block of an oscillator that stands on one table. */
-    void startStandingReading (SteadyReading& reading, int numSamples) noexcept;
+    /** The table every block reads while the oscillator stands on one
+        table, or null when it does not. Worked out once and kept until a
+        change from outside or a prepared block forgets it: whatever could
+        change the pitch, the wave, the pulse width or whether it stands. */
+    const float* getStandingTable() noexcept
+    {
+        if (standingTable == nullptr && standsOnOneTable())
+            standingTable = findStandingTable();
+
+        return standingTable;
+    }
+
+    const float* findStandingTable() noexcept;
+    void forgetStandingTable() noexcept { standingTable = nullptr; }
 
     /** Fills a reading of the given table from the phase, increment and level (its ramp moves on). */
     void startReading (SteadyReading& reading, const float* table, int numSamples) noexcept;
@@ -214,8 +226,7 @@ private:
     // object's first two cache lines, so that a block touches few lines of
     // each of a voice's many oscillators.
     const float* waveBase;            // the bank (or the sine table) the wave reads
-    const float* mixedBank = nullptr; // what the cross-faded table was made from
-    const float* pulseSource = nullptr; // what the pulse table was made from
+    const float* standingTable = nullptr; // what a standing block reads (getStandingTable)
 
     float phase;
     float increment = 0.0f;
@@ -223,11 +234,6 @@ private:
     float fraction = 0.0f;
     int tableOffset = 0;
     int wave = noWave;
-    int mixedOffset = -1;
-    float mixedFraction = -1.0f;
-    int mixedVersion = 0;
-    int pulseSourceVersion = -1;
-    int pulseShift = -1;
     float pulseOffset = 0.0f;
 
     ParameterRamp level;
@@ -250,6 +256,14 @@ private:
     bool bending = false;
 
     // The rest of the state
+    const float* mixedBank = nullptr; // what the cross-faded table was made from
+    const float* pulseSource = nullptr; // what the pulse table was made from
+    int mixedOffset = -1;
+    float mixedFraction = -1.0f;
+    int mixedVersion = 0;
+    int pulseSourceVersion = -1;
+    int pulseShift = -1;
+
     const SynthWavetables& tables;
     SynthOscillator* partner = nullptr;
     const float* modEnvelopeBuffer;
