@@ -389,3 +389,57 @@ TEST (SynthOscillator, SampleBySamplePitchSoundsLikeASteadyOneWhenNothingMoves)
         }
     }
 }
+
+TEST (SynthOscillator, AStandingOscillatorFollowsEachChangeAtOnce)
+{
+    // Oscillator 1 stands on one table between changes. After each change it
+    // must sound exactly like an oscillator set up afresh with everything so
+    // far, started from its phase. A key of -1 plays the key given as value;
+    // a ramped width is heard once its ramp has run.
+    struct Change { int index; float value; bool ramped; };
+    const Change changes[] = {
+        { Param::osc1Fine, 0.4f, false },
+        { Param::osc1PW, 0.3f, false },
+        { -1, 52.0f, false },
+        { Param::osc1PW, 0.7f, true },
+        { Param::osc1Wave, (float) SynthOscillator::saw, false },
+        { Param::osc1Semi, 5.0f, false },
+        { Param::osc1Wave, (float) SynthOscillator::pulse, false },
+        { Param::osc1Fine, 0.0f, false },
+    };
+
+    const auto apply = [] (SlotHarness& h, const Change& c)
+    {
+        if (c.index < 0)
+            h[0].setBaseNote ((int) c.value);
+        else
+            h.set (0, c.index, c.value, c.ramped);
+    };
+
+    const Change start[] = { { Param::osc1Wave, (float) SynthOscillator::pulse, false }, { Param::osc1PW, 0.5f, false },
+                             { Param::osc1Fine, 0.13f, false }, { -1, 40.0f, false } };
+    SlotHarness changing;
+    std::vector<Change> applied (std::begin (start), std::end (start));
+
+    for (const auto& c : applied)
+        apply (changing, c);
+
+    changing.render (500, kRender);
+
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (testing::Message() << "parameter " << change.index << " to " << change.value);
+        apply (changing, change);
+        applied.push_back ({ change.index, change.value, false });
+
+        if (change.ramped)
+            changing.render (kRampLengthSamples + 64, kRender);
+
+        SlotHarness fresh;
+        for (const auto& c : applied)
+            apply (fresh, c);
+
+        fresh[0].setPhase (changing[0].getPhase());
+        EXPECT_EQ (changing.render (300, kRender), fresh.render (300, kRender));
+    }
+}
