@@ -3,8 +3,111 @@
 #include <algorithm>
 #include "engine/parameters/SynthParameters.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+ #include <immintrin.h>
+ #define TONEQUILL_AVX2_NOISE 1
+#else
+ #define TONEQUILL_AVX2_NOISE 0
+#endif
+
 namespace tonequill
 {
+
+#if TONEQUILL_AVX2_NOISE
+namespace
+{
+    bool hasAvx2() noexcept
+    {
+        static const bool has = __builtin_cpu_supports ("avx2");
+        return has;
+    }
+
+    /** One xorshift step of eight generators side by side. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256i stepEight (__m256i x) noexcept
+    {
+        x = _mm256_xor_si256 (x, _mm256_slli_epi32 (x, 13));
+        x = _mm256_xor_si256 (x, _mm256_srli_epi32 (x, 17));
+        return _mm256_xor_si256 (x, _mm256_slli_epi32 (x, 5));
+    }
+
+    /** (r - 2^30) x 2^-30 for each state's r, as RandomSource4 gives it. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 toBipolar (__m256i x) noexcept
+    {
+        constexpr int kHalfRange = 1 << 30;
+        constexpr float kScale = 1.0f / (float) kHalfRange;
+        const __m256i r = _mm256_sub_epi32 (_mm256_srli_epi32 (x, 1), _mm256_set1_epi32 (kHalfRange));
+        return _mm256_mul_ps (_mm256_cvtepi32_ps (r), _mm256_set1_ps (kScale));
+    }
+
+    /** Four gains, in both halves. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 gainsOfFour (const float* levels, float standing, int i) noexcept
+    {
+        if (levels == nullptr)
+            return _mm256_set1_ps (standing);
+
+        const __m128 four = _mm_loadu_ps (levels + i);
+        return _mm256_insertf128_ps (_mm256_castps128_ps256 (four), four, 1);
+    }
+
+    /** The stereo loop eight samples at a time, for processors with AVX2.
+        The four-lane generator draws twice per four samples: the states of
+        the two draws sit side by side in one register, [s1 | s2] for the
+        first four samples, and two steps of all eight lanes give [s3 | s4]
+        for the next four, so that the values are the four-lane loop's, in
+        its order. Every sample is computed with that loop's steps (no fused
+        multiply-adds), so the two give the same samples. Returns the samples
+        done, a multiple of eight; generator holds the state after them. */
+    __attribute__ ((target ("avx2"), optimize ("fp-contract=off")))
+    int addStereoEights (RandomSource4& generator, float* left, float* right, const float* levels, float standing,
+                         const float (&g)[4], int numSamples) noexcept
+    {
+        const int whole = numSamples - numSamples % 8;
+
+        if (whole == 0)
+            return 0;
+
+        const auto s0 = generator.getState();
+        auto s1 = s0;
+        s1 ^= s1 << 13;
+        s1 ^= s1 >> 17;
+        s1 ^= s1 << 5;
+        const __m128i s1i = (__m128i) s1;
+        const __m256i previous = _mm256_inserti128_si256 (_mm256_castsi128_si256 ((__m128i) s0), s1i, 1);
+        __m256i pair = stepEight (previous);   // [s1 | s2]
+        __m256i next = pair;
+
+        const __m256 g00 = _mm256_set1_ps (g[0]), g01 = _mm256_set1_ps (g[1]);
+        const __m256 g10 = _mm256_set1_ps (g[2]), g11 = _mm256_set1_ps (g[3]);
+
+        for (int i = 0; i < whole; i += 8)
+        {
+            next = stepEight (stepEight (pair));   // [s3 | s4]
+            const __m256 early = _mm256_mul_ps (toBipolar (pair), gainsOfFour (levels, standing, i));
+            const __m256 late = _mm256_mul_ps (toBipolar (next), gainsOfFour (levels, standing, i + 4));
+            const __m256 first = _mm256_permute2f128_ps (early, late, 0x20);    // the first draws of samples i to i + 7
+            const __m256 second = _mm256_permute2f128_ps (early, late, 0x31);   // and the second ones
+
+            __m256 l = _mm256_loadu_ps (left + i);
+            l = _mm256_add_ps (l, _mm256_mul_ps (first, g00));
+            l = _mm256_add_ps (l, _mm256_mul_ps (second, g10));
+            _mm256_storeu_ps (left + i, l);
+
+            __m256 r = _mm256_loadu_ps (right + i);
+            r = _mm256_add_ps (r, _mm256_mul_ps (first, g01));
+            r = _mm256_add_ps (r, _mm256_mul_ps (second, g11));
+            _mm256_storeu_ps (right + i, r);
+
+            pair = stepEight (stepEight (next));
+        }
+
+        generator.setState ((RandomSource4::UInt4) _mm256_extracti128_si256 (next, 1));
+        return whole;
+    }
+}
+#endif
 
 SynthNoise::SynthNoise (std::uint32_t randomSeed) noexcept
     : random (randomSeed)
@@ -71,6 +174,14 @@ void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unis
     }
     else
     {
+       #if TONEQUILL_AVX2_NOISE
+        if (hasAvx2())
+        {
+            const float g4[4] { g00, g01, g10, g11 };
+            i = addStereoEights (generator, left, right, ramping ? levels : nullptr, level.current, g4, numSamples);
+        }
+       #endif
+
         for (; i + 4 <= numSamples; i += 4)
         {
             const Float4 gain = ramping ? vec::load (levels + i) : standing;

@@ -77,3 +77,28 @@ TEST (SynthNoise, LevelRampsOverAThousandSamplesAndSeedsRepeat)
     again.setParameter (Record (Param::noise, 1.0f), true);
     EXPECT_EQ (render (again, 1, 2000, false)[0], first[0]);
 }
+
+TEST (SynthNoise, StereoBlocksGiveTheSameSamplesWhateverTheirLength)
+{
+    // Four samples at a time, or eight where the processor can: blocks of
+    // 4, 36 and 64 samples draw the same values in the same order, panned,
+    // with a ramping level and a standing one.
+    std::vector<std::vector<float>> results;
+
+    for (int blockSize : { 4, 36, 64 })
+    {
+        SCOPED_TRACE (testing::Message() << "blocks of " << blockSize);
+        SynthNoise noise (21);
+        noise.setNumChannels (2);
+        noise.setPanGains (0.3f, 0.9f);
+        noise.setParameter (Record (Param::noise, 0.8f), true);
+
+        auto out = render (noise, 2, 2304, true, blockSize);
+        out[0].insert (out[0].end(), out[1].begin(), out[1].end());
+        results.push_back (out[0]);
+        EXPECT_GT (rms (results.back()), 0.1);
+    }
+
+    EXPECT_EQ (results[1], results[0]);
+    EXPECT_EQ (results[2], results[0]);
+}
