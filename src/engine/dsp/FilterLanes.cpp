@@ -90,8 +90,10 @@ namespace
             // The band-pass feedback 1 - g (g + damping), which is the idle 1 where g is 0.
             const Float4 g1 = active ? vec::load (one.coefficient + t) : vec::splat (kIdleG);
             const Float4 g2 = lagged (two.coefficient, t, kIdleG);
-            const Float4 k1 = 1.0f - g1 * (g1 + vec::load (one.damping + t));
-            const Float4 k2 = 1.0f - g2 * (g2 + lagged (two.damping, t, 0.0f));
+            const Float4 d1 = input.standing ? vec::splat (one.standingDamping) : vec::load (one.damping + t);
+            const Float4 d2 = input.standing ? vec::splat (two.standingDamping) : lagged (two.damping, t, 0.0f);
+            const Float4 k1 = 1.0f - g1 * (g1 + d1);
+            const Float4 k2 = 1.0f - g2 * (g2 + d2);
 
             const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
             const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
@@ -100,8 +102,9 @@ namespace
             vec::store (controls[t + 2] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 0, 1, 4, 5 }));
             vec::store (controls[t + 3] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 2, 3, 6, 7 }));
 
-            const Float4 scale1 = vec::load (one.inputScale + t);
-            const Float4 scale2 = lagged (two.inputScale, t, 0.0f) * kOutputScale;
+            // A standing second stage takes its scale in the first two steps too: its lanes idle there on zero input.
+            const Float4 scale1 = input.standing ? vec::splat (one.standingInputScale) : vec::load (one.inputScale + t);
+            const Float4 scale2 = (input.standing ? vec::splat (two.standingInputScale) : lagged (two.inputScale, t, 0.0f)) * kOutputScale;
             Float4 l, r;
 
             if (t + kLanes <= numSamples)
@@ -171,7 +174,16 @@ namespace
         return _mm256_shuffle_ps (_mm256_set1_ps (idle), loadHalves (lower, upper), _MM_SHUFFLE (1, 0, 0, 0));
     }
 
-    /** layOutVoice for both voices of a pair at once, each in a half of the vectors. */
+    /** A standing value of each voice, in its half. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 standingHalves (float lower, float upper) noexcept
+    {
+        return _mm256_setr_m128 (_mm_set1_ps (lower), _mm_set1_ps (upper));
+    }
+
+    /** layOutVoice for both voices of a pair at once, each in a half of the
+        vectors; standing: both voices' damping and input scale stand. */
+    template <bool standing>
     __attribute__ ((target ("avx2")))
     void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
     {
@@ -181,14 +193,19 @@ namespace
         const __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
         const __m256 limit = _mm256_set1_ps ((float) numSamples);
         const __m256 one = _mm256_set1_ps (1.0f);
+        const __m256 standingD1 = standingHalves (a.one.standingDamping, b.one.standingDamping);
+        const __m256 standingD2 = standingHalves (a.two.standingDamping, b.two.standingDamping);
+        const __m256 standingScale1 = standingHalves (a.one.standingInputScale, b.one.standingInputScale);
+        const __m256 standingScale2 = _mm256_mul_ps (standingHalves (a.two.standingInputScale, b.two.standingInputScale),
+                                                     _mm256_set1_ps (kOutputScale));
 
         for (int t = 0; t < steps; t += kLanes)
         {
             const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
             const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
             const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
-            const __m256 d1 = loadHalves (a.one.damping + t, b.one.damping + t);
-            const __m256 d2 = loadLagged (a.two.damping, b.two.damping, t, 0.0f);
+            const __m256 d1 = standing ? standingD1 : loadHalves (a.one.damping + t, b.one.damping + t);
+            const __m256 d2 = standing ? standingD2 : loadLagged (a.two.damping, b.two.damping, t, 0.0f);
             const __m256 k1 = _mm256_sub_ps (one, _mm256_mul_ps (g1, _mm256_add_ps (g1, d1)));
             const __m256 k2 = _mm256_sub_ps (one, _mm256_mul_ps (g2, _mm256_add_ps (g2, d2)));
 
@@ -199,8 +216,9 @@ namespace
             _mm256_store_ps (controls[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
             _mm256_store_ps (controls[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
 
-            const __m256 scale1 = loadHalves (a.one.inputScale + t, b.one.inputScale + t);
-            const __m256 scale2 = _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
+            const __m256 scale1 = standing ? standingScale1 : loadHalves (a.one.inputScale + t, b.one.inputScale + t);
+            const __m256 scale2 = standing ? standingScale2
+                                           : _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
             __m256 l, r;
 
             if (t + kLanes <= numSamples)
@@ -385,7 +403,8 @@ namespace
     {
        #if TONEQUILL_AVX2_LANES
         if (hasAvx2Fma())
-            return layOutPairWide (block, pair, a, b, numSamples);
+            return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
+                                            : layOutPairWide<false> (block, pair, a, b, numSamples);
        #endif
 
         layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
@@ -439,7 +458,9 @@ namespace
     }
 }
 
-const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence }, { silence, silence, silence }, silence, silence };
+const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence, 0.0f, 0.0f },
+                                                         { silence, silence, silence, 0.0f, 0.0f },
+                                                         silence, silence, true };
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {

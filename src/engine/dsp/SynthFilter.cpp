@@ -462,18 +462,21 @@ void SynthFilter::clearState() noexcept
 //==============================================================================
 void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
 {
-    prepareCoefficients (c, numSamples);
+    if (! prepareCoefficients (c, numSamples))
+        fillStandingResonance (c);
+
     fillResonanceControls (c);
 }
 
-void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
+bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
 {
     const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
     const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
     const float scale = getScale();
     const float upper = getUpperCoefficient (type);
+    const bool ramping = isRamping();
 
-    if (isRamping())
+    if (ramping)
     {
         // Ramps move sample by sample; the rest of the block repeats the last sample.
         alignas (16) float fixedCutoff[kMaxSubBlock];
@@ -541,9 +544,6 @@ void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     }
     else
     {
-        std::fill (std::begin (c.damping), std::end (c.damping), damping);
-        std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
-
         if (everySample)
         {
             const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
@@ -558,6 +558,13 @@ void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     }
 
     std::fill (std::begin (c.coefficient) + kMaxSubBlock, std::end (c.coefficient), coefficient);
+    return ramping;
+}
+
+void SynthFilter::fillStandingResonance (Controls& c) const noexcept
+{
+    std::fill (std::begin (c.damping), std::end (c.damping), damping);
+    std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
 }
 
 void SynthFilter::fillResonanceControls (Controls& c) const noexcept
@@ -593,8 +600,7 @@ void SynthFilter::prepareBlockFrom (Controls& c, const Controls& other, const Sy
 
 void SynthFilter::prepareResonanceFor (Controls& c, const SynthFilter& from) noexcept
 {
-    std::fill (std::begin (c.damping), std::end (c.damping), damping);
-    std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
+    fillStandingResonance (c);
     coefficient = from.coefficient;
 }
 
@@ -748,6 +754,7 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
     {
         Controls controls[kVoicesPerPair][2];
         VoiceInput inputs[kVoicesPerPair] { FilterLanes::absentVoice, FilterLanes::absentVoice };
+        bool ramped[kVoicesPerPair][2] {};
 
         for (int h = 0; h < kVoicesPerPair; ++h)
         {
@@ -767,18 +774,23 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             Controls& c1 = controls[h][0];
             Controls& c2 = controls[h][1];
             const bool shared = second.hasCoefficientOf (first);
-            first.prepareCoefficients (c1, numSamples);
+            const bool firstRamped = first.prepareCoefficients (c1, numSamples);
+            bool secondRamped = false;
 
             if (shared)
-                second.prepareResonanceFor (c2, first);
+                second.coefficient = first.coefficient;
             else
-                second.prepareCoefficients (c2, numSamples);
+                secondRamped = second.prepareCoefficients (c2, numSamples);
 
             // A one-channel voice takes silence on the right: its right lanes stay at 0.
             const bool stereo = first.numChannels > 1;
-            inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale },
-                          { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale },
-                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer };
+            inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale, first.damping, kInputScale * first.inputGain },
+                          { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale,
+                            second.damping, kInputScale * second.inputGain },
+                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer,
+                          ! firstRamped && ! secondRamped };
+            ramped[h][0] = firstRamped;
+            ramped[h][1] = secondRamped;
 
             const float lowPass[] = { first.state[0].lowPass, second.state[0].lowPass,
                                       stereo ? first.state[1].lowPass : 0.0f, stereo ? second.state[1].lowPass : 0.0f };
@@ -786,6 +798,23 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
                                        stereo ? first.state[1].bandPass : 0.0f, stereo ? second.state[1].bandPass : 0.0f };
             std::copy (std::begin (lowPass), std::end (lowPass), lp);
             std::copy (std::begin (bandPass), std::end (bandPass), bp);
+        }
+
+        // A ramp moves a stage's values sample by sample: then the pair takes them all from buffers.
+        if (! (inputs[0].standing && inputs[1].standing))
+        {
+            for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
+            {
+                const Chain& chain = *chains[kVoicesPerPair * pair + h];
+
+                if (! ramped[h][0])
+                    chain.first->fillStandingResonance (controls[h][0]);
+
+                if (! ramped[h][1])
+                    chain.second->fillStandingResonance (controls[h][1]);
+
+                inputs[h].standing = false;
+            }
         }
 
         block.layOutPair (pair, inputs[0], inputs[1], numSamples);
