@@ -112,11 +112,11 @@ namespace
         return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
     }
 
-    /** coefficientsFor on eight values at a time, the same steps in the same order. */
+    /** coefficientsFor on eight values at a time, the same steps in the same
+        order; law is the table's values (fetched once, outside the caller's loop). */
     __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 coefficientsForEight (__m256 s, float scale, float upperLimit) noexcept
+    inline __m256 coefficientsForEight (const float* law, __m256 s, float scale, float upperLimit) noexcept
     {
-        const float* const law = cutoffLaw().values.data();
         const __m256 clamped = _mm256_min_ps (_mm256_max_ps (s, _mm256_setzero_ps()), _mm256_set1_ps (SynthFilter::kMaxCutoffInput));
         const __m256 position = _mm256_mul_ps (clamped, _mm256_set1_ps (CutoffLaw::kPerUnit));
         const __m256i whole = _mm256_cvttps_epi32 (position);
@@ -142,8 +142,10 @@ namespace
     __attribute__ ((target ("avx2")))
     void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
     {
+        const float* const law = cutoffLaw().values.data();
+
         for (int i = 0; i < count; i += 8)
-            _mm256_storeu_ps (values + i, coefficientsForEight (_mm256_loadu_ps (values + i), scale, upperLimit));
+            _mm256_storeu_ps (values + i, coefficientsForEight (law, _mm256_loadu_ps (values + i), scale, upperLimit));
     }
    #endif
 
@@ -160,15 +162,19 @@ namespace
     __attribute__ ((target ("avx2")))
     void sumCoefficientsEightAtATime (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
     {
+        const float* const law = cutoffLaw().values.data();
         const __m256 fixed = _mm256_set1_ps (sum.fixed), envelopeScale = _mm256_set1_ps (sum.envelopeScale);
         const __m256 globalScale = _mm256_set1_ps (sum.globalScale), voiceScale = _mm256_set1_ps (sum.voiceScale);
+        const float* const envelope = sum.envelope;
+        const float* const globalLfo = sum.globalLfo;
+        const float* const voiceLfo = sum.voiceLfo;
 
         for (int i = 0; i < kMaxSubBlock; i += 8)
         {
-            const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (_mm256_loadu_ps (sum.envelope + i), envelopeScale)),
-                                                           _mm256_mul_ps (_mm256_loadu_ps (sum.globalLfo + i), globalScale)),
-                                            _mm256_mul_ps (_mm256_loadu_ps (sum.voiceLfo + i), voiceScale));
-            _mm256_storeu_ps (coefficients + i, coefficientsForEight (s, scale, upperLimit));
+            const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (_mm256_loadu_ps (envelope + i), envelopeScale)),
+                                                           _mm256_mul_ps (_mm256_loadu_ps (globalLfo + i), globalScale)),
+                                            _mm256_mul_ps (_mm256_loadu_ps (voiceLfo + i), voiceScale));
+            _mm256_storeu_ps (coefficients + i, coefficientsForEight (law, s, scale, upperLimit));
         }
     }
    #endif
