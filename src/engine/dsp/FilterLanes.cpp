@@ -1,6 +1,7 @@
 #include "FilterLanes.h"
 
 #include <algorithm>
+#include "CutoffLaw.h"
 #include "FusedCopy.h"
 #include "VectorMath.h"
 
@@ -54,15 +55,6 @@ namespace
         lp = lp + g * (bp * keep);
         bp = fromLowPass + (k * bp) * keep;
     }
-
-   #if TONEQUILL_AVX2_LANES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-   #endif
 
     /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
     void layOutVoice (FilterLanes& block, int voice, const VoiceInput& input, int numSamples) noexcept

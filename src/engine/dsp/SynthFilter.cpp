@@ -1,23 +1,15 @@
 #include "SynthFilter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <juce_core/juce_core.h>
+#include "CutoffLaw.h"
 #include "FilterLanes.h"
 #include "FusedCopy.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_LANES 1
-#else
- #define TONEQUILL_AVX2_LANES 0
-#endif
 
 namespace tonequill
 {
@@ -25,13 +17,6 @@ namespace tonequill
 namespace
 {
     constexpr double kReferenceRate = 44100.0;      // the rate the cutoff control is laid out for
-    constexpr double kUpperBend = 0.8;              // from here up the exponent falls to about 0
-    constexpr double kLowerBend = 0.5;              // up to here the exponent rises from 2
-    constexpr double kUpperSpan = -0.159999988079071;
-    constexpr double kExponentFall = 4.74;
-    constexpr double kMiddleExponent = 4.75;
-    constexpr double kLowerSlope = 2.75;
-    constexpr double kLowestExponent = 2.0;
     constexpr float kMaxResonance = 0.954f;
     constexpr float kDampingPower = 0.6f;
     constexpr float kGainOffset = 0.1f;
@@ -47,177 +32,6 @@ namespace
     // Silence, long enough for a block's values as the filter reads them
     // (four floats from any sample), and a one-channel voice's right input to the lanes.
     const float zeroBuffer[kMaxSubBlock + kLanes] {};
-
-    /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
-        then falling to 0.01 at 0.96, so that the top of the range opens gently. */
-    double cutoffExponent (double s) noexcept
-    {
-        if (s >= kUpperBend)
-            return (s - kUpperBend) / kUpperSpan * kExponentFall + kMiddleExponent;
-
-        return s <= kLowerBend ? s * 2.0 * kLowerSlope + kLowestExponent : kMiddleExponent;
-    }
-
-    /** s^e(s) from 0 to 0.96, in steps of 0.0002 (so that the law's bends at
-        0.5 and 0.8 fall on entries): read with linear interpolation it is
-        within 4 parts in 10^7 of the law wherever g is above its lower clamp.
-        Built once, on the first filter's construction, and never changed. */
-    struct CutoffLaw
-    {
-        static constexpr int kIntervals = 4800;
-        static constexpr float kPerUnit = (float) kIntervals / SynthFilter::kMaxCutoffInput;
-        static constexpr int kPadding = 3;   // readers load four floats from the last entry
-
-        std::array<float, kIntervals + 1 + kPadding> values {};
-
-        CutoffLaw()
-        {
-            for (int i = 0; i <= kIntervals; ++i)
-            {
-                const double s = (double) i / kIntervals * (double) SynthFilter::kMaxCutoffInput;
-                values[(size_t) i] = (float) std::pow (s, cutoffExponent (s));
-            }
-        }
-    };
-
-    const CutoffLaw& cutoffLaw()
-    {
-        static const CutoffLaw law;
-        return law;
-    }
-
-    /** g for four values of s: the law at s (clamped to 0 to 0.96) times the scale, clamped. */
-    inline Float4 coefficientsFor (Float4 s, float scale, float upperLimit) noexcept
-    {
-        const float* const law = cutoffLaw().values.data();
-        const Float4 position = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput) * CutoffLaw::kPerUnit;
-        const Float4 x = position - vec::toFloat (vec::toInt (position));
-
-        // Entries n and n + 1 of each lane in one load, then sorted into a and c.
-        const Float4 p0 = vec::load (law + (std::int64_t) position[0]), p1 = vec::load (law + (std::int64_t) position[1]);
-        const Float4 p2 = vec::load (law + (std::int64_t) position[2]), p3 = vec::load (law + (std::int64_t) position[3]);
-        const Float4 low = __builtin_shuffle (p0, p1, Int4 { 0, 4, 1, 5 });
-        const Float4 high = __builtin_shuffle (p2, p3, Int4 { 0, 4, 1, 5 });
-        const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
-        const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
-
-        return vec::clamp ((a + (c - a) * x) * scale, SynthFilter::kMinCoefficient, upperLimit);
-    }
-
-   #if TONEQUILL_AVX2_LANES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-
-    /** coefficientsFor on eight values at a time, the same steps in the same
-        order; law is the table's values (fetched once, outside the caller's loop). */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 coefficientsForEight (const float* law, __m256 s, float scale, float upperLimit) noexcept
-    {
-        const __m256 clamped = _mm256_min_ps (_mm256_max_ps (s, _mm256_setzero_ps()), _mm256_set1_ps (SynthFilter::kMaxCutoffInput));
-        const __m256 position = _mm256_mul_ps (clamped, _mm256_set1_ps (CutoffLaw::kPerUnit));
-        const __m256i whole = _mm256_cvttps_epi32 (position);
-        const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
-
-        // The indices two at a time through the integer registers; entries n and
-        // n + 1 of samples j and j + 4 in one register, then sorted into a and c.
-        const __m128i lowerHalf = _mm256_castsi256_si128 (whole), upperHalf = _mm256_extracti128_si256 (whole, 1);
-        const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
-        const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
-        const __m256 q04 = loadHalves (law + (std::uint32_t) n01, law + (std::uint32_t) n45);
-        const __m256 q15 = loadHalves (law + (n01 >> 32), law + (n45 >> 32));
-        const __m256 q26 = loadHalves (law + (std::uint32_t) n23, law + (std::uint32_t) n67);
-        const __m256 q37 = loadHalves (law + (n23 >> 32), law + (n67 >> 32));
-        const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
-        const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
-        const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-        const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-        const __m256 g = _mm256_mul_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x)), _mm256_set1_ps (scale));
-        return _mm256_min_ps (_mm256_max_ps (g, _mm256_set1_ps (SynthFilter::kMinCoefficient)), _mm256_set1_ps (upperLimit));
-    }
-
-    __attribute__ ((target ("avx2")))
-    void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
-    {
-        const float* const law = cutoffLaw().values.data();
-
-        for (int i = 0; i < count; i += 8)
-            _mm256_storeu_ps (values + i, coefficientsForEight (law, _mm256_loadu_ps (values + i), scale, upperLimit));
-    }
-   #endif
-
-    /** A block's s as the sum of a fixed part and the scaled modulation buffers. */
-    struct CutoffSum
-    {
-        float fixed, envelopeScale, globalScale, voiceScale;
-        const float* envelope;
-        const float* globalLfo;
-        const float* voiceLfo;
-    };
-
-   #if TONEQUILL_AVX2_LANES
-    __attribute__ ((target ("avx2")))
-    void sumCoefficientsEightAtATime (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
-    {
-        const float* const law = cutoffLaw().values.data();
-        const __m256 fixed = _mm256_set1_ps (sum.fixed), envelopeScale = _mm256_set1_ps (sum.envelopeScale);
-        const __m256 globalScale = _mm256_set1_ps (sum.globalScale), voiceScale = _mm256_set1_ps (sum.voiceScale);
-        const float* const envelope = sum.envelope;
-        const float* const globalLfo = sum.globalLfo;
-        const float* const voiceLfo = sum.voiceLfo;
-
-        for (int i = 0; i < kMaxSubBlock; i += 8)
-        {
-            const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (_mm256_loadu_ps (envelope + i), envelopeScale)),
-                                                           _mm256_mul_ps (_mm256_loadu_ps (globalLfo + i), globalScale)),
-                                            _mm256_mul_ps (_mm256_loadu_ps (voiceLfo + i), voiceScale));
-            _mm256_storeu_ps (coefficients + i, coefficientsForEight (law, s, scale, upperLimit));
-        }
-    }
-   #endif
-
-    bool hasAvx2() noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        static const bool has = __builtin_cpu_supports ("avx2");
-        return has;
-       #else
-        return false;
-       #endif
-    }
-
-    /** The coefficients of a block's kMaxSubBlock values of s. */
-    void coefficientsOfSum (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2())
-            return sumCoefficientsEightAtATime (coefficients, sum, scale, upperLimit);
-       #endif
-
-        for (int i = 0; i < kMaxSubBlock; i += kLanes)
-        {
-            const Float4 s = sum.fixed + vec::load (sum.envelope + i) * sum.envelopeScale
-                           + vec::load (sum.globalLfo + i) * sum.globalScale + vec::load (sum.voiceLfo + i) * sum.voiceScale;
-            vec::store (coefficients + i, coefficientsFor (s, scale, upperLimit));
-        }
-    }
-
-    /** Replaces count values of s (a multiple of eight) by their coefficients. */
-    void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2())
-            return coefficientsEightAtATime (values, count, scale, upperLimit);
-       #endif
-
-        for (int i = 0; i < count; i += kLanes)
-            vec::store (values + i, coefficientsFor (vec::load (values + i), scale, upperLimit));
-    }
-
-
 }
 
 //==============================================================================
@@ -226,7 +40,7 @@ SynthFilter::SynthFilter()
       globalLfoBuffer (zeroBuffer),
       voiceLfoBuffer (zeroBuffer)
 {
-    cutoffLaw(); // built here, off the audio thread
+    getCutoffLaw(); // built here, off the audio thread
 }
 
 void SynthFilter::setSampleRate (double sampleRate) noexcept
@@ -250,6 +64,13 @@ float SynthFilter::getUpperCoefficient (int filterType) noexcept
 float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) noexcept
 {
     return coefficientsFor (vec::splat (s), scale, upperLimit)[0];
+}
+
+CutoffSum SynthFilter::getCutoffSum() const noexcept
+{
+    return { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
+             globalLfoRoute ? 1.0f : 0.0f, voiceLfoRoute ? 1.0f : 0.0f,
+             envelopeBuffer, globalLfoBuffer, voiceLfoBuffer, getScale(), getUpperCoefficient (type) };
 }
 
 float SynthFilter::getScale() const noexcept
@@ -552,9 +373,7 @@ bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     {
         if (everySample)
         {
-            const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
-                                  globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer };
-            coefficientsOfSum (c.coefficient, sum, scale, upper);
+            coefficientsOfSum (c.coefficient, getCutoffSum());
             coefficient = c.coefficient[numSamples - 1];
         }
         else
