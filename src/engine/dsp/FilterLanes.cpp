@@ -173,17 +173,12 @@ namespace
         return _mm256_setr_m128 (_mm_set1_ps (lower), _mm_set1_ps (upper));
     }
 
-    /** How a pair's values reach the wide lay-out: all from buffers, the damping and input scale standing, or summed too. */
-    enum class PairValues { buffers, standing, summed };
-
-    /** layOutVoice for both voices of a pair at once, each in a half of the vectors. */
-    template <PairValues values>
+    /** layOutVoice for both voices of a pair at once, each in a half of the
+        vectors; standing: both voices' damping and input scale stand. */
+    template <bool standing>
     __attribute__ ((target ("avx2")))
     void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
     {
-        constexpr bool standing = values != PairValues::buffers;
-        constexpr bool summed = values == PairValues::summed;
-        const float* const law = summed ? getCutoffLaw().values.data() : nullptr;
         float (*const controls)[kRowFloats] = block.controls[pair];
         float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
         const int steps = numSamples + kLag;
@@ -195,44 +190,12 @@ namespace
         const __m256 standingScale1 = standingHalves (a.one.standingInputScale, b.one.standingInputScale);
         const __m256 standingScale2 = _mm256_mul_ps (standingHalves (a.two.standingInputScale, b.two.standingInputScale),
                                                      _mm256_set1_ps (kOutputScale));
-        const __m256 fixed = standingHalves (a.sum.fixed, b.sum.fixed);
-        const __m256 envelopeScale = standingHalves (a.sum.envelopeScale, b.sum.envelopeScale);
-        const __m256 globalScale = standingHalves (a.sum.globalScale, b.sum.globalScale);
-        const __m256 voiceScale = standingHalves (a.sum.voiceScale, b.sum.voiceScale);
-        const __m256 lawScale = standingHalves (a.sum.scale, b.sum.scale);
-        const __m256 upperLimit = standingHalves (a.sum.upperLimit, b.sum.upperLimit);
-
-        // A summed pair's coefficients of the step before, for the second stages' two samples behind.
-        __m256 earlier = _mm256_set1_ps (kIdleG);
 
         for (int t = 0; t < steps; t += kLanes)
         {
             const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
-            __m256 g1, g2;
-
-            if constexpr (summed)
-            {
-                // The law of this step's four samples of s; after the block's last, its rows do not run.
-                __m256 fresh = earlier;
-
-                if (t < numSamples)
-                {
-                    const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (loadHalves (a.sum.envelope + t, b.sum.envelope + t), envelopeScale)),
-                                                                   _mm256_mul_ps (loadHalves (a.sum.globalLfo + t, b.sum.globalLfo + t), globalScale)),
-                                                    _mm256_mul_ps (loadHalves (a.sum.voiceLfo + t, b.sum.voiceLfo + t), voiceScale));
-                    fresh = coefficientsForEight (law, s, lawScale, upperLimit);
-                }
-
-                g1 = _mm256_and_ps (active, fresh);
-                g2 = _mm256_shuffle_ps (earlier, fresh, _MM_SHUFFLE (1, 0, 3, 2));
-                earlier = fresh;
-            }
-            else
-            {
-                g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
-                g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
-            }
-
+            const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
+            const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
             const __m256 d1 = standing ? standingD1 : loadHalves (a.one.damping + t, b.one.damping + t);
             const __m256 d2 = standing ? standingD2 : loadLagged (a.two.damping, b.two.damping, t, 0.0f);
             const __m256 k1 = _mm256_sub_ps (one, _mm256_mul_ps (g1, _mm256_add_ps (g1, d1)));
@@ -428,74 +391,16 @@ namespace
        #endif
     }
 
-    constexpr int kValueFloats = kMaxSubBlock + kLanes;
-
-    /** A voice's values written out, for a lay-out that takes them from buffers. */
-    struct VoiceBuffers
-    {
-        alignas (16) float coefficient[kValueFloats];
-        alignas (16) float damping[2][kValueFloats];
-        alignas (16) float inputScale[2][kValueFloats];
-    };
-
-    /** The voice with its summed coefficients (and, with resonance, its
-        standing damping and input scale) written out into buffers. */
-    VoiceInput writtenOut (const VoiceInput& voice, VoiceBuffers& buffers, bool resonance, int numSamples) noexcept
-    {
-        VoiceInput out = voice;
-
-        if (voice.summed)
-        {
-            // The values after the block's last sample repeat it, as a stage's own block does.
-            coefficientsOfSum (buffers.coefficient, voice.sum);
-            std::fill (buffers.coefficient + kMaxSubBlock, buffers.coefficient + kValueFloats, buffers.coefficient[numSamples - 1]);
-            out.one.coefficient = out.two.coefficient = buffers.coefficient;
-            out.summed = false;
-        }
-
-        if (resonance && voice.standing)
-        {
-            StageValues* const stages[] = { &out.one, &out.two };
-
-            for (int n = 0; n < 2; ++n)
-            {
-                std::fill (buffers.damping[n], buffers.damping[n] + kValueFloats, stages[n]->standingDamping);
-                std::fill (buffers.inputScale[n], buffers.inputScale[n] + kValueFloats, stages[n]->standingInputScale);
-                stages[n]->damping = buffers.damping[n];
-                stages[n]->inputScale = buffers.inputScale[n];
-            }
-
-            out.standing = false;
-        }
-
-        return out;
-    }
-
-    /** The pair in the simplest lay-out that takes both voices, the simpler one's values written out for it. */
     void layOutPairOf (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
     {
-        VoiceBuffers buffers[kVoicesPerPair];
-
        #if TONEQUILL_AVX2_LANES
         if (hasAvx2Fma())
-        {
-            if (a.summed && b.summed)
-                return layOutPairWide<PairValues::summed> (block, pair, a, b, numSamples);
-
-            const bool standing = a.standing && b.standing;
-            const VoiceInput first = writtenOut (a, buffers[0], ! standing, numSamples);
-            const VoiceInput second = writtenOut (b, buffers[1], ! standing, numSamples);
-
-            if (standing)
-                return layOutPairWide<PairValues::standing> (block, pair, first, second, numSamples);
-
-            return layOutPairWide<PairValues::buffers> (block, pair, first, second, numSamples);
-        }
+            return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
+                                            : layOutPairWide<false> (block, pair, a, b, numSamples);
        #endif
 
-        // The one-voice lay-out takes standing values as they are.
-        layOutVoice (block, kVoicesPerPair * pair, writtenOut (a, buffers[0], false, numSamples), numSamples);
-        layOutVoice (block, kVoicesPerPair * pair + 1, writtenOut (b, buffers[1], false, numSamples), numSamples);
+        layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
+        layOutVoice (block, kVoicesPerPair * pair + 1, b, numSamples);
     }
 
     /** Channels: the first voice's left and right, then the second's; a null one is left out. */
@@ -545,20 +450,13 @@ namespace
     }
 }
 
-// Its sum's law has scale and upper clamp 0, so that summed too it has g 0.
 const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence, 0.0f, 0.0f },
                                                          { silence, silence, silence, 0.0f, 0.0f },
-                                                         silence, silence, true,
-                                                         { 0.0f, 0.0f, 0.0f, 0.0f, silence, silence, silence, 0.0f, 0.0f }, true };
+                                                         silence, silence, true };
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {
     layOutPairOf (*this, pair, first, second, numSamples);
-}
-
-float FilterLanes::getCoefficient (int voice, int sample) const noexcept
-{
-    return controls[voice / kVoicesPerPair][sample][(voice % kVoicesPerPair) * kLanes];
 }
 
 void FilterLanes::runSteps (int numVoices, int numSamples) noexcept

@@ -23,7 +23,6 @@
 // Threads: the audio thread (SynthFilter::processChains keeps a group on its
 // stack), allocation-free.
 
-#include "CutoffLaw.h"
 #include "DspBlock.h"
 
 namespace tonequill
@@ -58,29 +57,23 @@ struct FilterLanes
         float standingInputScale;
     };
 
-    /** A voice's values and channels as the lanes take them. Standing: the
+    /** A voice's values and channels as the lanes take them; standing: the
         stages' damping and input scale are their standing values (their
-        buffers may be unset). Summed: both stages' coefficients are the law
-        of the sum's s, computed as the rows are laid out (their buffers may
-        be unset); a summed voice stands. */
+        buffers may be unset). */
     struct VoiceInput
     {
         StageValues one, two;
         const float* left;
         const float* right;
         bool standing;
-        CutoffSum sum;
-        bool summed;
     };
 
     /** A half of a pair that no voice takes: g 0 and silence keep its lanes at 0. */
     static const VoiceInput absentVoice;
 
-    /** Lays out both voices of a pair for steps 0 to numSamples + 1. */
+    /** Lays out both voices of a pair for steps 0 to numSamples + 1; unless
+        both stand, both must have their damping and input scale buffers. */
     void layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept;
-
-    /** A voice's first-stage coefficient of a sample, as laid out. */
-    float getCoefficient (int voice, int sample) const noexcept;
 
     /** Runs the steps of the first numVoices voices (whole pairs laid out). */
     void runSteps (int numVoices, int numSamples) noexcept;

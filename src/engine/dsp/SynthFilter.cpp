@@ -579,6 +579,7 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
     {
         Controls controls[kVoicesPerPair][2];
         VoiceInput inputs[kVoicesPerPair] { FilterLanes::absentVoice, FilterLanes::absentVoice };
+        bool ramped[kVoicesPerPair][2] {};
 
         for (int h = 0; h < kVoicesPerPair; ++h)
         {
@@ -597,30 +598,14 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             SynthFilter& second = *chains[v]->second;
             Controls& c1 = controls[h][0];
             Controls& c2 = controls[h][1];
-            // Most blocks nothing ramps and both stages follow the same modulation:
-            // then the lanes compute the coefficients as they lay out the rows.
             const bool shared = second.hasCoefficientOf (first);
-            const bool summed = shared && first.everySample;
-            bool firstRamped = false, secondRamped = false;
+            const bool firstRamped = first.prepareCoefficients (c1, numSamples);
+            bool secondRamped = false;
 
-            if (! summed)
-            {
-                firstRamped = first.prepareCoefficients (c1, numSamples);
-
-                if (shared)
-                    second.coefficient = first.coefficient;
-                else
-                    secondRamped = second.prepareCoefficients (c2, numSamples);
-            }
-
-            // A ramp moves a stage's values sample by sample: then the voice takes both stages' from buffers.
-            const bool ramped = firstRamped || secondRamped;
-
-            if (ramped && ! firstRamped)
-                first.fillStandingResonance (c1);
-
-            if (ramped && ! secondRamped)
-                second.fillStandingResonance (c2);
+            if (shared)
+                second.coefficient = first.coefficient;
+            else
+                secondRamped = second.prepareCoefficients (c2, numSamples);
 
             // A one-channel voice takes silence on the right: its right lanes stay at 0.
             const bool stereo = first.numChannels > 1;
@@ -628,7 +613,9 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
                           { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale,
                             second.damping, kInputScale * second.inputGain },
                           chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer,
-                          ! ramped, first.getCutoffSum(), summed };
+                          ! firstRamped && ! secondRamped };
+            ramped[h][0] = firstRamped;
+            ramped[h][1] = secondRamped;
 
             const float lowPass[] = { first.state[0].lowPass, second.state[0].lowPass,
                                       stereo ? first.state[1].lowPass : 0.0f, stereo ? second.state[1].lowPass : 0.0f };
@@ -638,17 +625,24 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             std::copy (std::begin (bandPass), std::end (bandPass), bp);
         }
 
-        block.layOutPair (pair, inputs[0], inputs[1], numSamples);
-
-        // A summed voice's stages hold the coefficient of the block's last sample, as a stage's own block leaves it.
-        for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
+        // A ramp moves a stage's values sample by sample: then the pair takes them all from buffers.
+        if (! (inputs[0].standing && inputs[1].standing))
         {
-            if (inputs[h].summed)
+            for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
             {
                 const Chain& chain = *chains[kVoicesPerPair * pair + h];
-                chain.first->coefficient = chain.second->coefficient = block.getCoefficient (kVoicesPerPair * pair + h, numSamples - 1);
+
+                if (! ramped[h][0])
+                    chain.first->fillStandingResonance (controls[h][0]);
+
+                if (! ramped[h][1])
+                    chain.second->fillStandingResonance (controls[h][1]);
+
+                inputs[h].standing = false;
             }
         }
+
+        block.layOutPair (pair, inputs[0], inputs[1], numSamples);
     }
 
     block.runSteps (count, numSamples);
