@@ -66,18 +66,6 @@ float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) n
     return coefficientsFor (vec::splat (s), scale, upperLimit)[0];
 }
 
-CutoffSum SynthFilter::getCutoffSum() const noexcept
-{
-    return { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
-             globalLfoRoute ? 1.0f : 0.0f, voiceLfoRoute ? 1.0f : 0.0f,
-             envelopeBuffer, globalLfoBuffer, voiceLfoBuffer, getScale(), getUpperCoefficient (type) };
-}
-
-float SynthFilter::getScale() const noexcept
-{
-    return (float) cutoffScale * (keyTracking ? keyTrackingFactor : 1.0f);
-}
-
 void SynthFilter::updateCoefficient() noexcept
 {
     const float s = getStaticCutoff() + contribution + globalLfoTerm + voiceLfoTerm;
@@ -101,11 +89,6 @@ void SynthFilter::updateLimitedAmount() noexcept
 
     if (! following)
         contribution = limitedAmount * heldLevel;
-}
-
-bool SynthFilter::isRamping() const noexcept
-{
-    return cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp || wheelResonanceRamp;
 }
 
 void SynthFilter::updateModulationFlag() noexcept
@@ -373,7 +356,9 @@ bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     {
         if (everySample)
         {
-            coefficientsOfSum (c.coefficient, getCutoffSum());
+            const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
+                                  globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer, scale, upper };
+            coefficientsOfSum (c.coefficient, sum);
             coefficient = c.coefficient[numSamples - 1];
         }
         else
@@ -404,7 +389,7 @@ void SynthFilter::fillResonanceControls (Controls& c) const noexcept
 bool SynthFilter::hasCoefficientOf (const SynthFilter& other) const noexcept
 {
     return ! isRamping() && ! other.isRamping()
-        && getUpperCoefficient (type) == getUpperCoefficient (other.type)
+        && (type == other.type || getUpperCoefficient (type) == getUpperCoefficient (other.type))
         && everySample == other.everySample && coefficient == other.coefficient
         && cutoff.current == other.cutoff.current && limitedAmount == other.limitedAmount
         && contribution == other.contribution && following == other.following

@@ -141,12 +141,12 @@ private:
     void updateResonance() noexcept;
     void updateModulationFlag() noexcept;
     void updateLimitedAmount() noexcept;
-    float getScale() const noexcept;
-
-    /** The block's s and its law while the coefficient follows the modulation and nothing ramps. */
-    CutoffSum getCutoffSum() const noexcept;
+    float getScale() const noexcept { return (float) cutoffScale * (keyTracking ? keyTrackingFactor : 1.0f); }
     float getStaticCutoff() const noexcept { return cutoff.current + velocityCutoff + wheelCutoff; }
-    bool isRamping() const noexcept;
+    bool isRamping() const noexcept
+    {
+        return cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp || wheelResonanceRamp;
+    }
 
     /** The block's per-sample values, ramps advanced; afterwards the held terms. */
     void prepareBlock (Controls& controls, int numSamples) noexcept;
