@@ -1,6 +1,7 @@
 #include "FilterLanes.h"
 
 #include <algorithm>
+#include <iterator>
 #include "CutoffLaw.h"
 #include "FusedCopy.h"
 #include "VectorMath.h"
@@ -248,11 +249,15 @@ namespace
         _mm256_store_ps (block.lanes[pair][1], _mm256_setzero_ps());
     }
 
-    /** copyOutVoice for both voices of a pair at once; a null channel is left out. */
+    /** copyOutVoice for both voices of a pair at once; a null channel is left
+        out, unless allChannels says that there is none (two stereo voices). */
+    template <bool allChannels>
     __attribute__ ((target ("avx2")))
     void copyOutPairWide (const FilterLanes& block, int pair, float* const* channels, int numSamples) noexcept
     {
         const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;
+        float* const out[] = { channels[0], channels[1], channels[2], channels[3] };
+        static_assert (std::size (out) == kPairChannels, "a pair's channels");
         const __m256 outputScale = _mm256_set1_ps (kOutputScale);
         int n = 0;
 
@@ -266,8 +271,8 @@ namespace
                                     _mm256_extractf128_ps (left, 1), _mm256_extractf128_ps (right, 1) };
 
             for (int c = 0; c < kPairChannels; ++c)
-                if (channels[c] != nullptr)
-                    _mm_storeu_ps (channels[c] + n, outs[c]);
+                if (allChannels || out[c] != nullptr)
+                    _mm_storeu_ps (out[c] + n, outs[c]);
         }
 
         for (; n < numSamples; ++n)
@@ -408,7 +413,11 @@ namespace
     {
        #if TONEQUILL_AVX2_LANES
         if (hasAvx2Fma())
-            return copyOutPairWide (block, pair, channels, numSamples);
+        {
+            const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
+            return allChannels ? copyOutPairWide<true> (block, pair, channels, numSamples)
+                               : copyOutPairWide<false> (block, pair, channels, numSamples);
+        }
        #endif
 
         for (int h = 0; h < kVoicesPerPair; ++h)
