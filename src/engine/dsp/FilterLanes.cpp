@@ -178,8 +178,10 @@ namespace
         vectors; standing: both voices' damping and input scale stand. */
     template <bool standing>
     __attribute__ ((target ("avx2")))
-    void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
+    void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
     {
+        // Copies, which the rows written cannot change: their pointers stay in registers.
+        const VoiceInput a = first, b = second;
         float (*const controls)[kRowFloats] = block.controls[pair];
         float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
         const int steps = numSamples + kLag;
