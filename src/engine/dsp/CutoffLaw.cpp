@@ -15,7 +15,6 @@ namespace
     constexpr double kLowerSlope = 2.75;
     constexpr double kLowestExponent = 2.0;
     constexpr int kLanes = 4;
-    constexpr int kWideLanes = 8;
 
     /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
         then falling to 0.01 at 0.96, so that the top of the range opens gently. */
@@ -28,6 +27,8 @@ namespace
     }
 
    #if TONEQUILL_AVX2_LAW
+    constexpr int kWideLanes = 8;
+
     __attribute__ ((target ("avx2")))
     void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
     {
