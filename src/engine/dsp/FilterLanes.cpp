@@ -1,6 +1,8 @@
 #include "FilterLanes.h"
 
 #include <algorithm>
+#include <iterator>
+#include "CutoffLaw.h"
 #include "FusedCopy.h"
 #include "VectorMath.h"
 
@@ -55,15 +57,6 @@ namespace
         bp = fromLowPass + (k * bp) * keep;
     }
 
-   #if TONEQUILL_AVX2_LANES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-   #endif
-
     /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
     void layOutVoice (FilterLanes& block, int voice, const VoiceInput& input, int numSamples) noexcept
     {
@@ -90,8 +83,10 @@ namespace
             // The band-pass feedback 1 - g (g + damping), which is the idle 1 where g is 0.
             const Float4 g1 = active ? vec::load (one.coefficient + t) : vec::splat (kIdleG);
             const Float4 g2 = lagged (two.coefficient, t, kIdleG);
-            const Float4 k1 = 1.0f - g1 * (g1 + vec::load (one.damping + t));
-            const Float4 k2 = 1.0f - g2 * (g2 + lagged (two.damping, t, 0.0f));
+            const Float4 d1 = input.standing ? vec::splat (one.standingDamping) : vec::load (one.damping + t);
+            const Float4 d2 = input.standing ? vec::splat (two.standingDamping) : lagged (two.damping, t, 0.0f);
+            const Float4 k1 = 1.0f - g1 * (g1 + d1);
+            const Float4 k2 = 1.0f - g2 * (g2 + d2);
 
             const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
             const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
@@ -100,8 +95,9 @@ namespace
             vec::store (controls[t + 2] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 0, 1, 4, 5 }));
             vec::store (controls[t + 3] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 2, 3, 6, 7 }));
 
-            const Float4 scale1 = vec::load (one.inputScale + t);
-            const Float4 scale2 = lagged (two.inputScale, t, 0.0f) * kOutputScale;
+            // A standing second stage takes its scale in the first two steps too: its lanes idle there on zero input.
+            const Float4 scale1 = input.standing ? vec::splat (one.standingInputScale) : vec::load (one.inputScale + t);
+            const Float4 scale2 = (input.standing ? vec::splat (two.standingInputScale) : lagged (two.inputScale, t, 0.0f)) * kOutputScale;
             Float4 l, r;
 
             if (t + kLanes <= numSamples)
@@ -171,24 +167,40 @@ namespace
         return _mm256_shuffle_ps (_mm256_set1_ps (idle), loadHalves (lower, upper), _MM_SHUFFLE (1, 0, 0, 0));
     }
 
-    /** layOutVoice for both voices of a pair at once, each in a half of the vectors. */
-    __attribute__ ((target ("avx2")))
-    void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
+    /** A standing value of each voice, in its half. */
+    __attribute__ ((target ("avx2"), always_inline))
+    inline __m256 standingHalves (float lower, float upper) noexcept
     {
+        return _mm256_setr_m128 (_mm_set1_ps (lower), _mm_set1_ps (upper));
+    }
+
+    /** layOutVoice for both voices of a pair at once, each in a half of the
+        vectors; standing: both voices' damping and input scale stand. */
+    template <bool standing>
+    __attribute__ ((target ("avx2")))
+    void layOutPairWide (FilterLanes& block, int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
+    {
+        // Copies, which the rows written cannot change: their pointers stay in registers.
+        const VoiceInput a = first, b = second;
         float (*const controls)[kRowFloats] = block.controls[pair];
         float (*const lanes)[kRowFloats] = block.lanes[pair] + kLag;
         const int steps = numSamples + kLag;
         const __m256 indices = _mm256_setr_ps (0.0f, 1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 2.0f, 3.0f);
         const __m256 limit = _mm256_set1_ps ((float) numSamples);
         const __m256 one = _mm256_set1_ps (1.0f);
+        const __m256 standingD1 = standingHalves (a.one.standingDamping, b.one.standingDamping);
+        const __m256 standingD2 = standingHalves (a.two.standingDamping, b.two.standingDamping);
+        const __m256 standingScale1 = standingHalves (a.one.standingInputScale, b.one.standingInputScale);
+        const __m256 standingScale2 = _mm256_mul_ps (standingHalves (a.two.standingInputScale, b.two.standingInputScale),
+                                                     _mm256_set1_ps (kOutputScale));
 
         for (int t = 0; t < steps; t += kLanes)
         {
             const __m256 active = _mm256_cmp_ps (_mm256_add_ps (indices, _mm256_set1_ps ((float) t)), limit, _CMP_LT_OQ);
             const __m256 g1 = _mm256_and_ps (active, loadHalves (a.one.coefficient + t, b.one.coefficient + t));
             const __m256 g2 = loadLagged (a.two.coefficient, b.two.coefficient, t, kIdleG);
-            const __m256 d1 = loadHalves (a.one.damping + t, b.one.damping + t);
-            const __m256 d2 = loadLagged (a.two.damping, b.two.damping, t, 0.0f);
+            const __m256 d1 = standing ? standingD1 : loadHalves (a.one.damping + t, b.one.damping + t);
+            const __m256 d2 = standing ? standingD2 : loadLagged (a.two.damping, b.two.damping, t, 0.0f);
             const __m256 k1 = _mm256_sub_ps (one, _mm256_mul_ps (g1, _mm256_add_ps (g1, d1)));
             const __m256 k2 = _mm256_sub_ps (one, _mm256_mul_ps (g2, _mm256_add_ps (g2, d2)));
 
@@ -199,8 +211,9 @@ namespace
             _mm256_store_ps (controls[t + 2], _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
             _mm256_store_ps (controls[t + 3], _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (gHigh), _mm256_castps_pd (kHigh))));
 
-            const __m256 scale1 = loadHalves (a.one.inputScale + t, b.one.inputScale + t);
-            const __m256 scale2 = _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
+            const __m256 scale1 = standing ? standingScale1 : loadHalves (a.one.inputScale + t, b.one.inputScale + t);
+            const __m256 scale2 = standing ? standingScale2
+                                           : _mm256_mul_ps (loadLagged (a.two.inputScale, b.two.inputScale, t, 0.0f), _mm256_set1_ps (kOutputScale));
             __m256 l, r;
 
             if (t + kLanes <= numSamples)
@@ -238,11 +251,15 @@ namespace
         _mm256_store_ps (block.lanes[pair][1], _mm256_setzero_ps());
     }
 
-    /** copyOutVoice for both voices of a pair at once; a null channel is left out. */
+    /** copyOutVoice for both voices of a pair at once; a null channel is left
+        out, unless allChannels says that there is none (two stereo voices). */
+    template <bool allChannels>
     __attribute__ ((target ("avx2")))
     void copyOutPairWide (const FilterLanes& block, int pair, float* const* channels, int numSamples) noexcept
     {
         const float (*const rows)[kRowFloats] = block.lanes[pair] + 2 * kLag;
+        float* const out[] = { channels[0], channels[1], channels[2], channels[3] };
+        static_assert (std::size (out) == kPairChannels, "a pair's channels");
         const __m256 outputScale = _mm256_set1_ps (kOutputScale);
         int n = 0;
 
@@ -256,8 +273,8 @@ namespace
                                     _mm256_extractf128_ps (left, 1), _mm256_extractf128_ps (right, 1) };
 
             for (int c = 0; c < kPairChannels; ++c)
-                if (channels[c] != nullptr)
-                    _mm_storeu_ps (channels[c] + n, outs[c]);
+                if (allChannels || out[c] != nullptr)
+                    _mm_storeu_ps (out[c] + n, outs[c]);
         }
 
         for (; n < numSamples; ++n)
@@ -385,7 +402,8 @@ namespace
     {
        #if TONEQUILL_AVX2_LANES
         if (hasAvx2Fma())
-            return layOutPairWide (block, pair, a, b, numSamples);
+            return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
+                                            : layOutPairWide<false> (block, pair, a, b, numSamples);
        #endif
 
         layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
@@ -397,7 +415,11 @@ namespace
     {
        #if TONEQUILL_AVX2_LANES
         if (hasAvx2Fma())
-            return copyOutPairWide (block, pair, channels, numSamples);
+        {
+            const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
+            return allChannels ? copyOutPairWide<true> (block, pair, channels, numSamples)
+                               : copyOutPairWide<false> (block, pair, channels, numSamples);
+        }
        #endif
 
         for (int h = 0; h < kVoicesPerPair; ++h)
@@ -439,7 +461,9 @@ namespace
     }
 }
 
-const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence }, { silence, silence, silence }, silence, silence };
+const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence, 0.0f, 0.0f },
+                                                         { silence, silence, silence, 0.0f, 0.0f },
+                                                         silence, silence, true };
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {

@@ -45,26 +45,34 @@ struct FilterLanes
     static constexpr float kIdleG = 0.0f;          // a lane that is not in use: g 0 and k 1 leave its state as it is
     static constexpr float kIdleK = 1.0f;
 
-    /** One stage's block of values as the lanes take them, from its sample 0 (four floats readable from any sample). */
+    /** One stage's block of values as the lanes take them, from its sample 0
+        (four floats readable from any sample). Damping and input scale stand
+        still through most blocks: then only their standing values are read. */
     struct StageValues
     {
         const float* coefficient;
         const float* damping;
         const float* inputScale;
+        float standingDamping;
+        float standingInputScale;
     };
 
-    /** A voice's values and channels as the lanes take them. */
+    /** A voice's values and channels as the lanes take them; standing: the
+        stages' damping and input scale are their standing values (their
+        buffers may be unset). */
     struct VoiceInput
     {
         StageValues one, two;
         const float* left;
         const float* right;
+        bool standing;
     };
 
     /** A half of a pair that no voice takes: g 0 and silence keep its lanes at 0. */
     static const VoiceInput absentVoice;
 
-    /** Lays out both voices of a pair for steps 0 to numSamples + 1. */
+    /** Lays out both voices of a pair for steps 0 to numSamples + 1; unless
+        both stand, both must have their damping and input scale buffers. */
     void layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept;
 
     /** Runs the steps of the first numVoices voices (whole pairs laid out). */

@@ -1,23 +1,15 @@
 #include "SynthFilter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 #include <type_traits>
 #include <juce_core/juce_core.h>
+#include "CutoffLaw.h"
 #include "FilterLanes.h"
 #include "FusedCopy.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_LANES 1
-#else
- #define TONEQUILL_AVX2_LANES 0
-#endif
 
 namespace tonequill
 {
@@ -25,13 +17,6 @@ namespace tonequill
 namespace
 {
     constexpr double kReferenceRate = 44100.0;      // the rate the cutoff control is laid out for
-    constexpr double kUpperBend = 0.8;              // from here up the exponent falls to about 0
-    constexpr double kLowerBend = 0.5;              // up to here the exponent rises from 2
-    constexpr double kUpperSpan = -0.159999988079071;
-    constexpr double kExponentFall = 4.74;
-    constexpr double kMiddleExponent = 4.75;
-    constexpr double kLowerSlope = 2.75;
-    constexpr double kLowestExponent = 2.0;
     constexpr float kMaxResonance = 0.954f;
     constexpr float kDampingPower = 0.6f;
     constexpr float kGainOffset = 0.1f;
@@ -47,172 +32,10 @@ namespace
     // Silence, long enough for a block's values as the filter reads them
     // (four floats from any sample), and a one-channel voice's right input to the lanes.
     const float zeroBuffer[kMaxSubBlock + kLanes] {};
-
-    /** The exponent of the cutoff law: 5.5 s + 2 up to 0.5, 4.75 up to 0.8,
-        then falling to 0.01 at 0.96, so that the top of the range opens gently. */
-    double cutoffExponent (double s) noexcept
-    {
-        if (s >= kUpperBend)
-            return (s - kUpperBend) / kUpperSpan * kExponentFall + kMiddleExponent;
-
-        return s <= kLowerBend ? s * 2.0 * kLowerSlope + kLowestExponent : kMiddleExponent;
-    }
-
-    /** s^e(s) from 0 to 0.96, in steps of 0.0002 (so that the law's bends at
-        0.5 and 0.8 fall on entries): read with linear interpolation it is
-        within 4 parts in 10^7 of the law wherever g is above its lower clamp.
-        Built once, on the first filter's construction, and never changed. */
-    struct CutoffLaw
-    {
-        static constexpr int kIntervals = 4800;
-        static constexpr float kPerUnit = (float) kIntervals / SynthFilter::kMaxCutoffInput;
-        static constexpr int kPadding = 3;   // readers load four floats from the last entry
-
-        std::array<float, kIntervals + 1 + kPadding> values {};
-
-        CutoffLaw()
-        {
-            for (int i = 0; i <= kIntervals; ++i)
-            {
-                const double s = (double) i / kIntervals * (double) SynthFilter::kMaxCutoffInput;
-                values[(size_t) i] = (float) std::pow (s, cutoffExponent (s));
-            }
-        }
-    };
-
-    const CutoffLaw& cutoffLaw()
-    {
-        static const CutoffLaw law;
-        return law;
-    }
-
-    /** g for four values of s: the law at s (clamped to 0 to 0.96) times the scale, clamped. */
-    inline Float4 coefficientsFor (Float4 s, float scale, float upperLimit) noexcept
-    {
-        const float* const law = cutoffLaw().values.data();
-        const Float4 position = vec::clamp (s, 0.0f, SynthFilter::kMaxCutoffInput) * CutoffLaw::kPerUnit;
-        const Float4 x = position - vec::toFloat (vec::toInt (position));
-
-        // Entries n and n + 1 of each lane in one load, then sorted into a and c.
-        const Float4 p0 = vec::load (law + (std::int64_t) position[0]), p1 = vec::load (law + (std::int64_t) position[1]);
-        const Float4 p2 = vec::load (law + (std::int64_t) position[2]), p3 = vec::load (law + (std::int64_t) position[3]);
-        const Float4 low = __builtin_shuffle (p0, p1, Int4 { 0, 4, 1, 5 });
-        const Float4 high = __builtin_shuffle (p2, p3, Int4 { 0, 4, 1, 5 });
-        const Float4 a = __builtin_shuffle (low, high, Int4 { 0, 1, 4, 5 });
-        const Float4 c = __builtin_shuffle (low, high, Int4 { 2, 3, 6, 7 });
-
-        return vec::clamp ((a + (c - a) * x) * scale, SynthFilter::kMinCoefficient, upperLimit);
-    }
-
-   #if TONEQUILL_AVX2_LANES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-
-    /** coefficientsFor on eight values at a time, the same steps in the same order. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 coefficientsForEight (__m256 s, float scale, float upperLimit) noexcept
-    {
-        const float* const law = cutoffLaw().values.data();
-        const __m256 clamped = _mm256_min_ps (_mm256_max_ps (s, _mm256_setzero_ps()), _mm256_set1_ps (SynthFilter::kMaxCutoffInput));
-        const __m256 position = _mm256_mul_ps (clamped, _mm256_set1_ps (CutoffLaw::kPerUnit));
-        const __m256i whole = _mm256_cvttps_epi32 (position);
-        const __m256 x = _mm256_sub_ps (position, _mm256_cvtepi32_ps (whole));
-
-        // The indices two at a time through the integer registers; entries n and
-        // n + 1 of samples j and j + 4 in one register, then sorted into a and c.
-        const __m128i lowerHalf = _mm256_castsi256_si128 (whole), upperHalf = _mm256_extracti128_si256 (whole, 1);
-        const auto n01 = (std::uint64_t) _mm_cvtsi128_si64 (lowerHalf), n23 = (std::uint64_t) _mm_extract_epi64 (lowerHalf, 1);
-        const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
-        const __m256 q04 = loadHalves (law + (std::uint32_t) n01, law + (std::uint32_t) n45);
-        const __m256 q15 = loadHalves (law + (n01 >> 32), law + (n45 >> 32));
-        const __m256 q26 = loadHalves (law + (std::uint32_t) n23, law + (std::uint32_t) n67);
-        const __m256 q37 = loadHalves (law + (n23 >> 32), law + (n67 >> 32));
-        const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
-        const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
-        const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-        const __m256 c = _mm256_castpd_ps (_mm256_unpackhi_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));
-        const __m256 g = _mm256_mul_ps (_mm256_add_ps (a, _mm256_mul_ps (_mm256_sub_ps (c, a), x)), _mm256_set1_ps (scale));
-        return _mm256_min_ps (_mm256_max_ps (g, _mm256_set1_ps (SynthFilter::kMinCoefficient)), _mm256_set1_ps (upperLimit));
-    }
-
-    __attribute__ ((target ("avx2")))
-    void coefficientsEightAtATime (float* values, int count, float scale, float upperLimit) noexcept
-    {
-        for (int i = 0; i < count; i += 8)
-            _mm256_storeu_ps (values + i, coefficientsForEight (_mm256_loadu_ps (values + i), scale, upperLimit));
-    }
-   #endif
-
-    /** A block's s as the sum of a fixed part and the scaled modulation buffers. */
-    struct CutoffSum
-    {
-        float fixed, envelopeScale, globalScale, voiceScale;
-        const float* envelope;
-        const float* globalLfo;
-        const float* voiceLfo;
-    };
-
-   #if TONEQUILL_AVX2_LANES
-    __attribute__ ((target ("avx2")))
-    void sumCoefficientsEightAtATime (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
-    {
-        const __m256 fixed = _mm256_set1_ps (sum.fixed), envelopeScale = _mm256_set1_ps (sum.envelopeScale);
-        const __m256 globalScale = _mm256_set1_ps (sum.globalScale), voiceScale = _mm256_set1_ps (sum.voiceScale);
-
-        for (int i = 0; i < kMaxSubBlock; i += 8)
-        {
-            const __m256 s = _mm256_add_ps (_mm256_add_ps (_mm256_add_ps (fixed, _mm256_mul_ps (_mm256_loadu_ps (sum.envelope + i), envelopeScale)),
-                                                           _mm256_mul_ps (_mm256_loadu_ps (sum.globalLfo + i), globalScale)),
-                                            _mm256_mul_ps (_mm256_loadu_ps (sum.voiceLfo + i), voiceScale));
-            _mm256_storeu_ps (coefficients + i, coefficientsForEight (s, scale, upperLimit));
-        }
-    }
-   #endif
-
-    bool hasAvx2() noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        static const bool has = __builtin_cpu_supports ("avx2");
-        return has;
-       #else
-        return false;
-       #endif
-    }
-
-    /** The coefficients of a block's kMaxSubBlock values of s. */
-    void coefficientsOfSum (float* coefficients, const CutoffSum& sum, float scale, float upperLimit) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2())
-            return sumCoefficientsEightAtATime (coefficients, sum, scale, upperLimit);
-       #endif
-
-        for (int i = 0; i < kMaxSubBlock; i += kLanes)
-        {
-            const Float4 s = sum.fixed + vec::load (sum.envelope + i) * sum.envelopeScale
-                           + vec::load (sum.globalLfo + i) * sum.globalScale + vec::load (sum.voiceLfo + i) * sum.voiceScale;
-            vec::store (coefficients + i, coefficientsFor (s, scale, upperLimit));
-        }
-    }
-
-    /** Replaces count values of s (a multiple of eight) by their coefficients. */
-    void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2())
-            return coefficientsEightAtATime (values, count, scale, upperLimit);
-       #endif
-
-        for (int i = 0; i < count; i += kLanes)
-            vec::store (values + i, coefficientsFor (vec::load (values + i), scale, upperLimit));
-    }
-
-
 }
+
+static_assert (SynthFilter::kMaxCutoffInput == CutoffLaw::kMaxInput && SynthFilter::kMinCoefficient == CutoffLaw::kMinCoefficient,
+               "the filter's range is its law's");
 
 //==============================================================================
 SynthFilter::SynthFilter()
@@ -220,7 +43,7 @@ SynthFilter::SynthFilter()
       globalLfoBuffer (zeroBuffer),
       voiceLfoBuffer (zeroBuffer)
 {
-    cutoffLaw(); // built here, off the audio thread
+    getCutoffLaw(); // built here, off the audio thread
 }
 
 void SynthFilter::setSampleRate (double sampleRate) noexcept
@@ -246,11 +69,6 @@ float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) n
     return coefficientsFor (vec::splat (s), scale, upperLimit)[0];
 }
 
-float SynthFilter::getScale() const noexcept
-{
-    return (float) cutoffScale * (keyTracking ? keyTrackingFactor : 1.0f);
-}
-
 void SynthFilter::updateCoefficient() noexcept
 {
     const float s = getStaticCutoff() + contribution + globalLfoTerm + voiceLfoTerm;
@@ -274,11 +92,6 @@ void SynthFilter::updateLimitedAmount() noexcept
 
     if (! following)
         contribution = limitedAmount * heldLevel;
-}
-
-bool SynthFilter::isRamping() const noexcept
-{
-    return cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp || wheelResonanceRamp;
 }
 
 void SynthFilter::updateModulationFlag() noexcept
@@ -462,18 +275,21 @@ void SynthFilter::clearState() noexcept
 //==============================================================================
 void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
 {
-    prepareCoefficients (c, numSamples);
+    if (! prepareCoefficients (c, numSamples))
+        fillStandingResonance (c);
+
     fillResonanceControls (c);
 }
 
-void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
+bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
 {
     const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
     const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
     const float scale = getScale();
     const float upper = getUpperCoefficient (type);
+    const bool ramping = isRamping();
 
-    if (isRamping())
+    if (ramping)
     {
         // Ramps move sample by sample; the rest of the block repeats the last sample.
         alignas (16) float fixedCutoff[kMaxSubBlock];
@@ -541,14 +357,11 @@ void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     }
     else
     {
-        std::fill (std::begin (c.damping), std::end (c.damping), damping);
-        std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
-
         if (everySample)
         {
             const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
-                                  globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer };
-            coefficientsOfSum (c.coefficient, sum, scale, upper);
+                                  globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer, scale, upper };
+            coefficientsOfSum (c.coefficient, sum);
             coefficient = c.coefficient[numSamples - 1];
         }
         else
@@ -558,6 +371,13 @@ void SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
     }
 
     std::fill (std::begin (c.coefficient) + kMaxSubBlock, std::end (c.coefficient), coefficient);
+    return ramping;
+}
+
+void SynthFilter::fillStandingResonance (Controls& c) const noexcept
+{
+    std::fill (std::begin (c.damping), std::end (c.damping), damping);
+    std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
 }
 
 void SynthFilter::fillResonanceControls (Controls& c) const noexcept
@@ -572,7 +392,7 @@ void SynthFilter::fillResonanceControls (Controls& c) const noexcept
 bool SynthFilter::hasCoefficientOf (const SynthFilter& other) const noexcept
 {
     return ! isRamping() && ! other.isRamping()
-        && getUpperCoefficient (type) == getUpperCoefficient (other.type)
+        && (type == other.type || getUpperCoefficient (type) == getUpperCoefficient (other.type))
         && everySample == other.everySample && coefficient == other.coefficient
         && cutoff.current == other.cutoff.current && limitedAmount == other.limitedAmount
         && contribution == other.contribution && following == other.following
@@ -593,8 +413,7 @@ void SynthFilter::prepareBlockFrom (Controls& c, const Controls& other, const Sy
 
 void SynthFilter::prepareResonanceFor (Controls& c, const SynthFilter& from) noexcept
 {
-    std::fill (std::begin (c.damping), std::end (c.damping), damping);
-    std::fill (std::begin (c.inputScale), std::end (c.inputScale), kInputScale * inputGain);
+    fillStandingResonance (c);
     coefficient = from.coefficient;
 }
 
@@ -748,6 +567,7 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
     {
         Controls controls[kVoicesPerPair][2];
         VoiceInput inputs[kVoicesPerPair] { FilterLanes::absentVoice, FilterLanes::absentVoice };
+        bool ramped[kVoicesPerPair][2] {};
 
         for (int h = 0; h < kVoicesPerPair; ++h)
         {
@@ -767,18 +587,23 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             Controls& c1 = controls[h][0];
             Controls& c2 = controls[h][1];
             const bool shared = second.hasCoefficientOf (first);
-            first.prepareCoefficients (c1, numSamples);
+            const bool firstRamped = first.prepareCoefficients (c1, numSamples);
+            bool secondRamped = false;
 
             if (shared)
-                second.prepareResonanceFor (c2, first);
+                second.coefficient = first.coefficient;
             else
-                second.prepareCoefficients (c2, numSamples);
+                secondRamped = second.prepareCoefficients (c2, numSamples);
 
             // A one-channel voice takes silence on the right: its right lanes stay at 0.
             const bool stereo = first.numChannels > 1;
-            inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale },
-                          { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale },
-                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer };
+            inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale, first.damping, kInputScale * first.inputGain },
+                          { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale,
+                            second.damping, kInputScale * second.inputGain },
+                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer,
+                          ! firstRamped && ! secondRamped };
+            ramped[h][0] = firstRamped;
+            ramped[h][1] = secondRamped;
 
             const float lowPass[] = { first.state[0].lowPass, second.state[0].lowPass,
                                       stereo ? first.state[1].lowPass : 0.0f, stereo ? second.state[1].lowPass : 0.0f };
@@ -786,6 +611,23 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
                                        stereo ? first.state[1].bandPass : 0.0f, stereo ? second.state[1].bandPass : 0.0f };
             std::copy (std::begin (lowPass), std::end (lowPass), lp);
             std::copy (std::begin (bandPass), std::end (bandPass), bp);
+        }
+
+        // A ramp moves a stage's values sample by sample: then the pair takes them all from buffers.
+        if (! (inputs[0].standing && inputs[1].standing))
+        {
+            for (int h = 0; h < kVoicesPerPair && kVoicesPerPair * pair + h < count; ++h)
+            {
+                const Chain& chain = *chains[kVoicesPerPair * pair + h];
+
+                if (! ramped[h][0])
+                    chain.first->fillStandingResonance (controls[h][0]);
+
+                if (! ramped[h][1])
+                    chain.second->fillStandingResonance (controls[h][1]);
+
+                inputs[h].standing = false;
+            }
         }
 
         block.layOutPair (pair, inputs[0], inputs[1], numSamples);

@@ -140,16 +140,23 @@ private:
     void updateResonance() noexcept;
     void updateModulationFlag() noexcept;
     void updateLimitedAmount() noexcept;
-    float getScale() const noexcept;
+    float getScale() const noexcept { return (float) cutoffScale * (keyTracking ? keyTrackingFactor : 1.0f); }
     float getStaticCutoff() const noexcept { return cutoff.current + velocityCutoff + wheelCutoff; }
-    bool isRamping() const noexcept;
+    bool isRamping() const noexcept
+    {
+        return cutoff.isRamping() || envelopeAmount.isRamping() || wheelCutoffRamp || wheelResonanceRamp;
+    }
 
     /** The block's per-sample values, ramps advanced; afterwards the held terms. */
     void prepareBlock (Controls& controls, int numSamples) noexcept;
     void finishBlock (int numSamples) noexcept;
 
-    /** prepareBlock but for the feedback, which the lanes of two low-pass stages compute as they lay out. */
-    void prepareCoefficients (Controls& controls, int numSamples) noexcept;
+    /** The block's coefficients, ramps advanced; with a ramp, the damping and
+        input scale too (returns true), which otherwise stand at their values
+        and are left unfilled. The lanes of two low-pass stages compute the
+        feedback as they lay out. */
+    bool prepareCoefficients (Controls& controls, int numSamples) noexcept;
+    void fillStandingResonance (Controls& controls) const noexcept;
 
     /** Whether this stage's coefficient follows exactly the other's this
         block (the second stage of type 1, nothing ramping), so that it can

@@ -373,3 +373,88 @@ TEST (SynthFilter, EverySampleOfABlockTakesTheCoefficientOfItsCutoff)
         EXPECT_FLOAT_EQ (h.first.getCoefficient(), SynthFilter::computeCoefficient (s, 1.0f, 0.8407226f)) << n;
     }
 }
+
+TEST (SynthFilter, PairsOfVoicesModulatedInDifferentWaysMatchTheirStagesRunOneAfterTheOther)
+{
+    // Voices side by side whose values reach the lanes in different ways:
+    // following the modulation, standing still, ramping resonance or cutoff.
+    enum Kind { modulated, still, resonanceRamp, cutoffRamp };
+    const Kind kinds[] = { modulated, still, resonanceRamp, modulated, cutoffRamp, still, modulated };
+    constexpr int kVoices = (int) std::size (kinds);
+    float envelope[kMaxSubBlock], lfo[kMaxSubBlock];
+    std::vector<SynthFilter> together (2 * kVoices), alone (2 * kVoices);
+
+    for (auto* filters : { &together, &alone })
+    {
+        for (int v = 0; v < kVoices; ++v)
+        {
+            for (int s = 0; s < 2; ++s)
+            {
+                SynthFilter& f = (*filters)[(size_t) (2 * v + s)];
+                f.setSampleRate (kRate);
+                f.setModulationBuffers (envelope, nullptr, lfo);
+                f.setNumChannels (2);
+                f.setParameter (Record (Param::cutoff, 0.35f + 0.07f * (float) v), false);
+                f.setParameter (Record (Param::fEnvAmt, kinds[v] == still ? 0.0f : 0.3f), false);
+                f.routeVoiceLfo (v == 3);
+
+                if (kinds[v] != still)
+                    f.followEnvelope();
+
+                if (kinds[v] == resonanceRamp)
+                    f.setWheelResonance (0.8f, true);
+
+                if (kinds[v] == cutoffRamp)
+                    f.setWheelCutoff (0.3f, true);
+            }
+
+            (*filters)[(size_t) (2 * v)].setParameter (Record (Param::res, 0.4f), false);
+        }
+    }
+
+    std::vector<std::vector<float>> channels (2 * kVoices, std::vector<float> (kMaxSubBlock));
+    auto expected = channels;
+    const int blockSizes[] = { 64, 7, 64, 1, 30 };
+    int time = 0;
+    double worst = 0.0;
+
+    for (int block = 0; block < 40; ++block)
+    {
+        const int n = blockSizes[block % (int) std::size (blockSizes)];
+
+        for (int i = 0; i < kMaxSubBlock; ++i)
+        {
+            envelope[i] = 0.5f + 0.5f * (float) std::sin (0.002 * (time + i));
+            lfo[i] = 0.1f * (float) std::sin (0.005 * (time + i));
+        }
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            for (int i = 0; i < n; ++i)
+                channels[c][(size_t) i] = expected[c][(size_t) i] = 0.7f * (float) std::sin (0.013 * (double) (c + 2) * (time + i));
+
+        std::vector<SynthFilter::Chain> chains;
+
+        for (int v = 0; v < kVoices; ++v)
+        {
+            chains.push_back ({ &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], 2,
+                                { channels[(size_t) (2 * v)].data(), channels[(size_t) (2 * v + 1)].data() } });
+
+            float* voiceChannels[] = { expected[(size_t) (2 * v)].data(), expected[(size_t) (2 * v + 1)].data() };
+            alone[(size_t) (2 * v)].process (voiceChannels, n);
+            alone[(size_t) (2 * v + 1)].process (voiceChannels, n);
+        }
+
+        SynthFilter::processChains (chains.data(), kVoices, n);
+        time += n;
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            for (int i = 0; i < n; ++i)
+                worst = std::max (worst, (double) std::abs (channels[c][(size_t) i] - expected[c][(size_t) i]));
+
+        for (size_t f = 0; f < together.size(); ++f)
+            ASSERT_EQ (together[f].getCoefficient(), alone[f].getCoefficient()) << f;
+    }
+
+    EXPECT_LT (worst, 1e-5);
+    EXPECT_GT (rms (expected[4]), 0.05);
+}
