@@ -70,13 +70,12 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
 
     // Then the stages, the left channel in lane 0 and the right in lane 1.
     // Stage k takes u(k) and gives u(k + 1) = s(k) - a u(k), its state
-    // becoming a u(k + 1) + u(k) = a s(k) + (1 - a^2) u(k). So every stage's
-    // input is the loop's input y = u(0) times (-a)^k plus a part from the
-    // states alone, d(k) = s(k - 1) - a d(k - 1): those parts are formed
-    // from the states before y is known, and the feedback (y from the last
-    // output) is two steps a sample in place of the seven that stage after
-    // stage would take. The states then follow from y, beside the next
-    // sample's parts.
+    // becoming a u(k + 1) + u(k). So every stage's input is the loop's input
+    // y = u(0) times (-a)^k plus a part from the states alone,
+    // d(k) = s(k - 1) - a d(k - 1): those parts are formed from the states
+    // before y is known, and the feedback (y from the last output) is two
+    // steps a sample in place of the seven that stage after stage would
+    // take. The states then follow from y, beside the next sample's parts.
     auto& l = channels[0];
     auto& r = channels[1];
     const Float4 fb = splat4 (feedback), wetLevel = splat4 (wet), dryLevel = splat4 (dry);
@@ -95,18 +94,18 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
 
         // The states' parts and the powers of -a, off the feedback's path.
         const Float4 d1 = s0, d2 = s1 - a * d1, d3 = s2 - a * d2, d4 = s3 - a * d3, d5 = s4 - a * d4, d6 = s5 - a * d5;
-        const Float4 a2 = a * a, a4 = a2 * a2;
-        const Float4 p1 = -a, p3 = p1 * a2, p5 = p1 * a4, p6 = a2 * a4, q = one - a2;
+        const Float4 a2 = a * a, a4 = a2 * a2, p1 = -a;
 
         const Float4 y = last * fb + in;
-        last = y * p6 + d6;
+        const Float4 u1 = y * p1 + d1, u2 = y * a2 + d2, u3 = y * (p1 * a2) + d3, u4 = y * a4 + d4, u5 = y * (p1 * a4) + d5;
+        last = y * (a2 * a4) + d6;
 
-        s0 = a * s0 + q * y;
-        s1 = a * s1 + q * (y * p1 + d1);
-        s2 = a * s2 + q * (y * a2 + d2);
-        s3 = a * s3 + q * (y * p3 + d3);
-        s4 = a * s4 + q * (y * a4 + d4);
-        s5 = a * s5 + q * (y * p5 + d5);
+        s0 = a * u1 + y;
+        s1 = a * u2 + u1;
+        s2 = a * u3 + u2;
+        s3 = a * u4 + u3;
+        s4 = a * u5 + u4;
+        s5 = a * last + u5;
 
         const Float4 out = last * wetLevel + in * dryLevel;
         left[i] = out[0];
