@@ -6,6 +6,15 @@
 #include <juce_core/juce_core.h>
 #include "Float4.h"
 
+// Where the processor has AVX2, a second copy of process(), chosen when the
+// program loads, runs the same steps with its shorter forms of the selects
+// and conversions (no fused multiply-add: the results stay the same).
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #define TONEQUILL_CHORUS_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define TONEQUILL_CHORUS_AVX2_COPY
+#endif
+
 namespace tonequill
 {
 
@@ -31,6 +40,11 @@ void SynthChorus::prepare (double newSampleRate)
     centreDelay = (int) std::floor ((double) kBaseDelaySeconds * sampleRate + 1.0);
     modulationDepth = centreDelay - 1;
 
+    // A piece of a sub-block never reads a sample it writes itself: its reads
+    // reach at most one sample past the shortest delay.
+    const double shortestDelay = (double) centreDelay - (double) modulationDepth * (double) kLfoDepth;
+    longestPiece = std::max (1, (int) std::floor (shortestDelay) - 1);
+
     for (auto& lfo : lfos)
         lfo.prepare (sampleRate);
 }
@@ -41,6 +55,7 @@ void SynthChorus::setRate (const SynthParameter& rate) noexcept
         lfo.setRate (rate.getValue());
 }
 
+TONEQUILL_CHORUS_AVX2_COPY
 void SynthChorus::process (float* left, float* right, int numSamples) noexcept
 {
     jassert (numSamples <= kMaxSamples);
@@ -77,32 +92,66 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
         }
     }
 
-    // Both channels side by side, each as one at a time would run it.
+    // Then, piece by piece, every sample's interpolated read, and only then
+    // the piece's inputs written into the lines: the reads of a piece never
+    // reach the samples it writes, and with no store between the loads the
+    // processor never has to wait to learn that a read is not of a sample
+    // just written.
+    std::array<std::array<float, kMaxSamples>, 2> delayed;
     float* const channels[] = { left, right };
     int w = writePosition;
 
-    for (size_t i = 0; i < (size_t) numSamples; ++i)
+    for (int start = 0; start < numSamples; start += longestPiece)
     {
+        const int end = std::min (numSamples, start + longestPiece);
+
         for (size_t c = 0; c < 2; ++c)
         {
-            float* const line = lines[c].data();
-            const int m = reads[c][i];
-            const float delayed = line[m] + (line[m + 1] - line[m]) * fractions[c][i];
-            const float in = channels[c][i];
-            channels[c][i] = delayed * wetLevels[i] + in * dryLevels[i];
+            const float* const line = lines[c].data();
 
-            // The guard sample after the end mirrors the first, for reads that interpolate across the wrap.
-            line[w] = in;
-
-            if (w == 0)
-                line[size] = in;
+            for (size_t i = (size_t) start; i < (size_t) end; ++i)
+            {
+                const int m = reads[c][i];
+                delayed[c][i] = line[m] + (line[m + 1] - line[m]) * fractions[c][i];
+            }
         }
 
-        if (++w == size)
-            w = 0;
+        // At most two runs of the line, the second from its start.
+        for (int done = start; done < end;)
+        {
+            const int run = std::min (end - done, size - w);
+
+            for (size_t c = 0; c < 2; ++c)
+            {
+                float* const line = lines[c].data();
+                std::copy (channels[c] + done, channels[c] + done + run, line + w);
+
+                // The guard sample after the end mirrors the first, for reads that interpolate across the wrap.
+                if (w == 0)
+                    line[size] = line[0];
+            }
+
+            done += run;
+            w = w + run == size ? 0 : w + run;
+        }
     }
 
     writePosition = w;
+
+    // The mix, four samples at a time and the rest one by one.
+    const int groups = numSamples & ~3;
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        float* const channel = channels[c];
+
+        for (int i = 0; i < groups; i += 4)
+            store4 (channel + i, load4 (delayed[c].data() + i) * load4 (wetLevels.data() + i)
+                                     + load4 (channel + i) * load4 (dryLevels.data() + i));
+
+        for (size_t i = (size_t) groups; i < (size_t) numSamples; ++i)
+            channel[i] = delayed[c][i] * wetLevels[i] + channel[i] * dryLevels[i];
+    }
 }
 
 } // namespace tonequill

@@ -34,6 +34,7 @@ public:
 private:
     int centreDelay = 0;
     int modulationDepth = 0;
+    int longestPiece = 1; // samples shorter than the shortest delay, see process()
     std::array<EffectLfo, 2> lfos;
 };
 

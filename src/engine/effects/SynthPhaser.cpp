@@ -68,9 +68,14 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
         }
     }
 
-    // Then the stages, the left channel in lane 0 and the right in lane 1:
-    // each channel is one long chain of dependent steps, and the two chains
-    // run side by side.
+    // Then the stages, the left channel in lane 0 and the right in lane 1.
+    // Stage k takes u(k) and gives u(k + 1) = s(k) - a u(k), its state
+    // becoming a u(k + 1) + u(k). So every stage's input is the loop's input
+    // y = u(0) times (-a)^k plus a part from the states alone,
+    // d(k) = s(k - 1) - a d(k - 1): those parts are formed from the states
+    // before y is known, and the feedback (y from the last output) is two
+    // steps a sample in place of the seven that stage after stage would
+    // take. The states then follow from y, beside the next sample's parts.
     auto& l = channels[0];
     auto& r = channels[1];
     const Float4 fb = splat4 (feedback), wetLevel = splat4 (wet), dryLevel = splat4 (dry);
@@ -86,16 +91,23 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
     {
         const Float4 a { coefficients[0][(size_t) i], coefficients[1][(size_t) i], 0.0f, 0.0f };
         const Float4 in { left[i], right[i], 0.0f, 0.0f };
-        Float4 y = last * fb + in, v;
-        v = s0 - y * a;  s0 = v * a + y;  y = v;
-        v = s1 - y * a;  s1 = v * a + y;  y = v;
-        v = s2 - y * a;  s2 = v * a + y;  y = v;
-        v = s3 - y * a;  s3 = v * a + y;  y = v;
-        v = s4 - y * a;  s4 = v * a + y;  y = v;
-        v = s5 - y * a;  s5 = v * a + y;  y = v;
-        last = y;
 
-        const Float4 out = y * wetLevel + in * dryLevel;
+        // The states' parts and the powers of -a, off the feedback's path.
+        const Float4 d1 = s0, d2 = s1 - a * d1, d3 = s2 - a * d2, d4 = s3 - a * d3, d5 = s4 - a * d4, d6 = s5 - a * d5;
+        const Float4 a2 = a * a, a4 = a2 * a2, p1 = -a;
+
+        const Float4 y = last * fb + in;
+        const Float4 u1 = y * p1 + d1, u2 = y * a2 + d2, u3 = y * (p1 * a2) + d3, u4 = y * a4 + d4, u5 = y * (p1 * a4) + d5;
+        last = y * (a2 * a4) + d6;
+
+        s0 = a * u1 + y;
+        s1 = a * u2 + u1;
+        s2 = a * u3 + u2;
+        s3 = a * u4 + u3;
+        s4 = a * u5 + u4;
+        s5 = a * last + u5;
+
+        const Float4 out = last * wetLevel + in * dryLevel;
         left[i] = out[0];
         right[i] = out[1];
     }

@@ -103,7 +103,7 @@ void SynthReverb::prepare (double sampleRate)
             sizeLine (combs[c][j], kCombTunings[j] + spread, kMaxSamples);
 
         for (size_t j = 0; j < kNumAllPasses; ++j)
-            sizeLine (allPasses[c][j], kAllPassTunings[j] + spread, 0);
+            sizeLine (allPasses[c][j], kAllPassTunings[j] + spread, kMaxSamples);
     }
 
     reset();
@@ -181,8 +181,8 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
 {
     // The same arithmetic, operation for operation, as the framework's
     // per-sample loop; only independent steps run side by side: four comb
-    // lines per vector, both channels' combs together, and each all-pass
-    // over the whole piece.
+    // lines per vector, both channels' combs together, and a channel's
+    // all-passes one after another on each group of four samples.
     using Block = std::array<float, kMaxSamples>;
     const int n = numSamples;
 
@@ -204,8 +204,7 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
     runCombs (combs, input.data(), damp.data(), fb.data(), wetChannels, n);
 
     for (size_t c = 0; c < 2; ++c)
-        for (auto& line : allPasses[c])
-            runAllPass (line, wet[c].data(), n);
+        runAllPasses (allPasses[c], wet[c].data(), n);
 
     // wet1 x own + wet2 x other + dry x input.
     Block dry, wet1, wet2;
@@ -494,33 +493,66 @@ void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, c
     }
 }
 
-void SynthReverb::runAllPass (Line& line, float* x, int numSamples) noexcept
+void SynthReverb::runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x, int numSamples) noexcept
 {
-    const int size = line.length;
+    // As the combs do, a line that passes its end in this piece runs on into
+    // its guard: every line runs the piece without a break, and each group
+    // of four samples goes through the four all-passes in turn without
+    // leaving the registers between them.
+    std::array<float*, kNumAllPasses> lines;
 
-    for (int i = 0; i < numSamples;)
+    for (size_t j = 0; j < (size_t) kNumAllPasses; ++j)
     {
-        const int span = std::min (numSamples - i, size - line.index);
-        float* const buffer = line.buffer.data() + line.index;
-        float* const io = x + i;
-        int s = 0;
+        Line& line = bank[j];
+        float* const start = line.buffer.data();
+        const int beyond = line.index + numSamples - line.length;
 
-        for (; s + 4 <= span; s += 4)
+        if (beyond > 0)
+            std::copy (start, start + beyond, start + line.length);
+
+        lines[j] = start + line.index;
+    }
+
+    const std::array<float*, kNumAllPasses> local = lines; // a copy, which the stores cannot be taken to change
+    int s = 0;
+
+    for (; s + 4 <= numSamples; s += 4)
+    {
+        Float4 v = load4 (x + s);
+
+        for (float* const line : local)
         {
-            const Float4 buffered = load4 (buffer + s), in = load4 (io + s);
-            store4 (buffer + s, undenormalise (in + buffered * splat4 (kAllPassFeedback)));
-            store4 (io + s, buffered - in);
+            const Float4 buffered = load4 (line + s);
+            store4 (line + s, undenormalise (v + buffered * splat4 (kAllPassFeedback)));
+            v = buffered - v;
         }
 
-        for (; s < span; ++s)
+        store4 (x + s, v);
+    }
+
+    for (; s < numSamples; ++s)
+    {
+        float v = x[s];
+
+        for (float* const line : local)
         {
-            const float buffered = buffer[s], in = io[s];
-            buffer[s] = undenormalise (in + buffered * kAllPassFeedback);
-            io[s] = buffered - in;
+            const float buffered = line[s];
+            line[s] = undenormalise (v + buffered * kAllPassFeedback);
+            v = buffered - v;
         }
 
-        i += span;
-        line.index = (line.index + span == size) ? 0 : line.index + span;
+        x[s] = v;
+    }
+
+    for (auto& line : bank)
+    {
+        float* const start = line.buffer.data();
+        const int beyond = line.index + numSamples - line.length;
+
+        if (beyond > 0)
+            std::copy (start + line.length, start + line.length + beyond, start);
+
+        line.index = beyond >= 0 ? beyond : line.index + numSamples;
     }
 }
 

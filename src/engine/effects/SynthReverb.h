@@ -51,7 +51,7 @@ private:
 
     struct Line
     {
-        std::vector<float> buffer;   // a comb's holds kMaxSamples more after the line, as a guard
+        std::vector<float> buffer;   // kMaxSamples more after the line, as a guard
         int length = 0;
         int index = 0;
         float last = 0.0f;   // the combs' damping state
@@ -60,7 +60,7 @@ private:
     void processPiece (float* left, float* right, int numSamples) noexcept;
     static void runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
                           const float* fb, float* const* out, int numSamples) noexcept;
-    static void runAllPass (Line& line, float* x, int numSamples) noexcept;
+    static void runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x, int numSamples) noexcept;
 
     juce::Reverb::Parameters parameters;
     float inputGain = 0.0f;
