@@ -1,6 +1,7 @@
 #include "CutoffLaw.h"
 
 #include <cmath>
+#include "ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -26,7 +27,7 @@ namespace
         return s <= kLowerBend ? s * 2.0 * kLowerSlope + kLowestExponent : kMiddleExponent;
     }
 
-   #if TONEQUILL_AVX2_LAW
+   #if TONEQUILL_X86_COPIES
     constexpr int kWideLanes = 8;
 
     __attribute__ ((target ("avx2")))
@@ -60,15 +61,6 @@ namespace
     }
    #endif
 
-    bool hasAvx2() noexcept
-    {
-       #if TONEQUILL_AVX2_LAW
-        static const bool has = __builtin_cpu_supports ("avx2");
-        return has;
-       #else
-        return false;
-       #endif
-    }
 }
 
 CutoffLaw::CutoffLaw()
@@ -88,8 +80,8 @@ const CutoffLaw& getCutoffLaw()
 
 void coefficientsOfSum (float* coefficients, const CutoffSum& sum) noexcept
 {
-   #if TONEQUILL_AVX2_LAW
-    if (hasAvx2())
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
         return sumCoefficientsEightAtATime (coefficients, sum);
    #endif
 
@@ -103,8 +95,8 @@ void coefficientsOfSum (float* coefficients, const CutoffSum& sum) noexcept
 
 void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept
 {
-   #if TONEQUILL_AVX2_LAW
-    if (hasAvx2())
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
         return coefficientsEightAtATime (values, count, scale, upperLimit);
    #endif
 

@@ -13,14 +13,8 @@
 #include <array>
 #include <cstdint>
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 #include "VectorMath.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_LAW 1
-#else
- #define TONEQUILL_AVX2_LAW 0
-#endif
 
 namespace tonequill
 {
@@ -78,7 +72,7 @@ void coefficientsOfSum (float* coefficients, const CutoffSum& sum) noexcept;
 /** Replaces count values of s (a multiple of eight) by their coefficients. */
 void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept;
 
-#if TONEQUILL_AVX2_LAW
+#if TONEQUILL_X86_COPIES
 /** Four floats from each address, the first in the lower half. */
 __attribute__ ((target ("avx2"), always_inline))
 inline __m256 loadHalves (const float* lower, const float* upper) noexcept

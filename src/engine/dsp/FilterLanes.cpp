@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include "CutoffLaw.h"
-#include "FusedCopy.h"
+#include "ProcessorCopies.h"
 #include "VectorMath.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_LANES 1
-#else
- #define TONEQUILL_AVX2_LANES 0
-#endif
 
 namespace tonequill
 {
@@ -156,7 +149,7 @@ namespace
         }
     }
 
-   #if TONEQUILL_AVX2_LANES
+   #if TONEQUILL_X86_COPIES
     /** The second stages' values of samples t - 2 to t + 1, idle before their first sample. */
     __attribute__ ((target ("avx2"), always_inline))
     inline __m256 loadLagged (const float* lower, const float* upper, int t, float idle) noexcept
@@ -329,7 +322,7 @@ namespace
         }
     }
 
-   #if TONEQUILL_AVX2_LANES
+   #if TONEQUILL_X86_COPIES
     /** stepLanes on a pair of voices. */
     __attribute__ ((target ("avx2,fma"), always_inline))
     inline void stepPair (__m256& lp, __m256& bp, __m256 input, __m256 g, __m256 k) noexcept
@@ -388,20 +381,11 @@ namespace
 
    #endif
 
-    bool hasAvx2Fma() noexcept
-    {
-       #if TONEQUILL_AVX2_LANES
-        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        return has;
-       #else
-        return false;
-       #endif
-    }
 
     void layOutPairOf (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
     {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
+       #if TONEQUILL_X86_COPIES
+        if (useAvx2Copies())
             return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
                                             : layOutPairWide<false> (block, pair, a, b, numSamples);
        #endif
@@ -413,8 +397,8 @@ namespace
     /** Channels: the first voice's left and right, then the second's; a null one is left out. */
     void copyOutPairOf (const FilterLanes& block, int pair, float* const* channels, int numSamples) noexcept
     {
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
+       #if TONEQUILL_X86_COPIES
+        if (useAvx2Copies())
         {
             const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
             return allChannels ? copyOutPairWide<true> (block, pair, channels, numSamples)
@@ -432,8 +416,8 @@ namespace
     {
         const int pairs = (numVoices + 1) / kVoicesPerPair;
 
-       #if TONEQUILL_AVX2_LANES
-        if (hasAvx2Fma())
+       #if TONEQUILL_X86_COPIES
+        if (useAvx2Copies())
         {
             switch (pairs)
             {

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <juce_core/juce_core.h>
+#include "ProcessorCopies.h"
 #include "SynthWavetables.h"
 #include "VectorMath.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_COPY 1
-#else
- #define TONEQUILL_AVX2_COPY 0
-#endif
 
 namespace tonequill
 {
@@ -133,7 +127,7 @@ namespace
         return k;
     }
 
-   #if TONEQUILL_AVX2_COPY
+   #if TONEQUILL_X86_COPIES
     /** Four floats from each address, the first in the lower half. */
     __attribute__ ((target ("avx2,fma"), always_inline))
     inline __m256 loadPair (const float* lower, const float* upper) noexcept
@@ -241,19 +235,14 @@ namespace
         return whole;
     }
 
-    bool hasAvx2AndFma() noexcept
-    {
-        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        return has;
-    }
    #endif
 
     /** Adds a pass of readings; returns whether it has also left each reading where it stands afterwards. */
     template <int count>
     bool addPass (float* buffer, SteadyReading* readings, int numSamples) noexcept
     {
-       #if TONEQUILL_AVX2_COPY
-        if (hasAvx2AndFma())
+       #if TONEQUILL_X86_COPIES
+        if (useAvx2Copies())
         {
             const int done = addEights<count> (buffer, readings, numSamples);
 

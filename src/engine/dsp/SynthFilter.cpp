@@ -7,7 +7,7 @@
 #include <juce_core/juce_core.h>
 #include "CutoffLaw.h"
 #include "FilterLanes.h"
-#include "FusedCopy.h"
+#include "ProcessorCopies.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
 

@@ -1,26 +1,15 @@
 #include "SynthNoise.h"
 
 #include <algorithm>
+#include "ProcessorCopies.h"
 #include "engine/parameters/SynthParameters.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_AVX2_NOISE 1
-#else
- #define TONEQUILL_AVX2_NOISE 0
-#endif
 
 namespace tonequill
 {
 
-#if TONEQUILL_AVX2_NOISE
+#if TONEQUILL_X86_COPIES
 namespace
 {
-    bool hasAvx2() noexcept
-    {
-        static const bool has = __builtin_cpu_supports ("avx2");
-        return has;
-    }
 
     /** One xorshift step of eight generators side by side. */
     __attribute__ ((target ("avx2"), always_inline))
@@ -174,8 +163,8 @@ void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unis
     }
     else
     {
-       #if TONEQUILL_AVX2_NOISE
-        if (hasAvx2())
+       #if TONEQUILL_X86_COPIES
+        if (useAvx2Copies())
         {
             const float g4[4] { g00, g01, g10, g11 };
             i = addStereoEights (generator, left, right, ramping ? levels : nullptr, level.current, g4, numSamples);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <juce_core/juce_core.h>
 #include "Float4.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -104,11 +105,6 @@ namespace
         renderFours<wave> (output + i, numSamples - i, p, increment, depth);
     }
 
-    bool hasAvx2AndFma() noexcept
-    {
-        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        return has;
-    }
    #else
     #define TONEQUILL_LFO_AVX2_COPY 0
    #endif
@@ -145,7 +141,7 @@ void EffectLfo::render (float* output, int numSamples) noexcept
 {
     // Where the processor has AVX2 and fused multiply-add, eight samples per pass.
    #if TONEQUILL_LFO_AVX2_COPY
-    if (hasAvx2AndFma())
+    if (useAvx2Copies())
     {
         if (wave == Wave::sine)
             renderEights<Wave::sine> (output, numSamples, phase, increment, depth);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include "Float4.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -109,11 +110,6 @@ namespace
         return i;
     }
 
-    bool hasAvx2AndFma() noexcept
-    {
-        static const bool has = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-        return has;
-    }
    #else
     #define TONEQUILL_DISTORTION_AVX2_COPY 0
    #endif
@@ -136,7 +132,7 @@ void SynthDistortion::process (float* left, float* right, int numSamples, int so
 {
     const double gain = getOutputGain (soundingVoices);
    #if TONEQUILL_DISTORTION_AVX2_COPY
-    const int done = hasAvx2AndFma() ? processFours (left, right, numSamples, drive, gain) : 0;
+    const int done = useAvx2Copies() ? processFours (left, right, numSamples, drive, gain) : 0;
    #else
     const int done = 0;
    #endif

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include "Float4.h"
-#include "engine/dsp/FusedCopy.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {

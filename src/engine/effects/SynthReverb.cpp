@@ -2,13 +2,7 @@
 
 #include <algorithm>
 #include "Float4.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #include <immintrin.h>
- #define TONEQUILL_REVERB_AVX2_COPY 1
-#else
- #define TONEQUILL_REVERB_AVX2_COPY 0
-#endif
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -320,7 +314,7 @@ namespace
         return s;
     }
 
-   #if TONEQUILL_REVERB_AVX2_COPY
+   #if TONEQUILL_X86_COPIES
     /** Rows become columns in each half: four vectors of four lanes, twice. */
     __attribute__ ((target ("avx2"), always_inline))
     inline void transposeHalves (__m256& a, __m256& b, __m256& c, __m256& d) noexcept
@@ -408,11 +402,6 @@ namespace
         return s;
     }
 
-    bool hasAvx2() noexcept
-    {
-        static const bool has = __builtin_cpu_supports ("avx2");
-        return has;
-    }
    #endif
 }
 
@@ -448,8 +437,8 @@ void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, c
         run.lines[j] = start + line.index;
     }
 
-   #if TONEQUILL_REVERB_AVX2_COPY
-    int s = hasAvx2() ? runCombEights (run, last) : runCombFours (run, last);
+   #if TONEQUILL_X86_COPIES
+    int s = useAvx2Copies() ? runCombEights (run, last) : runCombFours (run, last);
    #else
     int s = runCombFours (run, last);
    #endif

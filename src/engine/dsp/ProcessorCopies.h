@@ -1,0 +1,47 @@
+#pragma once
+
+// How the DSP loops choose the copies written for particular processors.
+//
+// Loops that are latency-bound chains of multiplies and adds (the filter's
+// stages, the effects' recursions) are marked TONEQUILL_FUSED_COPY: on
+// processors with fused multiply-add a second copy of them, chosen when the
+// program loads, runs each a x b + c as one operation, which rounds once
+// where the plain copy rounds twice. Elsewhere the mark does nothing.
+//
+// Loops with an AVX2 copy written in intrinsics beside their portable one
+// build it where TONEQUILL_X86_COPIES is 1, and run it when useAvx2Copies()
+// says so: the processor has AVX2 and fused multiply-add, and the variable
+// TONEQUILL_PORTABLE_DSP is not set in the environment (the tests set it to
+// run the portable loops on any machine). Both copies give the same samples
+// up to rounding. Decided once, at the first call, which may come from the
+// audio thread: it neither allocates nor waits.
+
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+ #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
+#else
+ #define TONEQUILL_FUSED_COPY
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+ #define TONEQUILL_X86_COPIES 1
+ #include <cstdlib>
+ #include <immintrin.h>
+#else
+ #define TONEQUILL_X86_COPIES 0
+#endif
+
+namespace tonequill
+{
+
+inline bool useAvx2Copies() noexcept
+{
+   #if TONEQUILL_X86_COPIES
+    static const bool use = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")
+                         && std::getenv ("TONEQUILL_PORTABLE_DSP") == nullptr;
+    return use;
+   #else
+    return false;
+   #endif
+}
+
+} // namespace tonequill
