@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include "CutoffLaw.h"
+#include "FilterStep.h"
 #include "ProcessorCopies.h"
 #include "VectorMath.h"
 
@@ -28,27 +29,6 @@ namespace
 
     // Silence for a half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
     const float silence[kMaxSubBlock + kLanes] {};
-
-    /** One pass of the state-variable filter with the cubic soft limit on
-        its band-pass state, on four chains at once (one per lane):
-            bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
-        The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
-        the same value grouped so that the chain from one band-pass value to
-        the next is short (k holds 1 - g (g + damping)).
-        The limit keeps at least 5% of the state (bp x max(1 - g bp^2, 0.05)):
-        a plain cubic reverses a large state and throws it further out on
-        every pass, so that a loud voice into an open filter (four unison
-        slots of saws at full cutoff) runs away to infinity. Below
-        g bp^2 = 0.95, which every moderate level stays under, the two agree. */
-    inline void stepLanes (Float4& lp, Float4& bp, Float4 input, Float4 g, Float4 k) noexcept
-    {
-        constexpr float kLeastKept = 0.05f;
-        const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
-        const Float4 fromLowPass = g * (input - lp);
-
-        lp = lp + g * (bp * keep);
-        bp = fromLowPass + (k * bp) * keep;
-    }
 
     /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
     void layOutVoice (FilterLanes& block, int voice, const VoiceInput& input, int numSamples) noexcept

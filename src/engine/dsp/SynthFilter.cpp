@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 #include "CutoffLaw.h"
 #include "FilterLanes.h"
+#include "FilterStep.h"
 #include "ProcessorCopies.h"
 #include "VectorMath.h"
 #include "engine/parameters/SynthParameters.h"
@@ -448,30 +449,6 @@ void SynthFilter::finishBlock (int numSamples) noexcept
 //==============================================================================
 namespace
 {
-    /** One pass of the state-variable filter with the cubic soft limit on
-        its band-pass state, on four chains at once (one per lane), with the
-        high-pass output too (the lanes of two low-pass stages run the same pass):
-            bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
-        The last line is evaluated as g (input - lp_before) + bp (1 - g (g + damping)),
-        the same value grouped so that the chain from one band-pass value to
-        the next is short (k holds 1 - g (g + damping)).
-        The limit keeps at least 5% of the state (bp x max(1 - g bp^2, 0.05)):
-        a plain cubic reverses a large state and throws it further out on
-        every pass, so that a loud voice into an open filter (four unison
-        slots of saws at full cutoff) runs away to infinity. Below
-        g bp^2 = 0.95, which every moderate level stays under, the two agree. */
-    inline void stepLanes (Float4& lp, Float4& bp, Float4& hp, Float4 input, Float4 g, Float4 k, Float4 damping) noexcept
-    {
-        constexpr float kLeastKept = 0.05f;
-        const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
-        const Float4 limited = bp * keep;
-        const Float4 fromLowPass = g * (input - lp);
-
-        lp = lp + g * limited;
-        hp = input - lp - limited * damping;
-        bp = fromLowPass + (k * bp) * keep;
-    }
-
     constexpr float kIdleG = FilterLanes::kIdleG;
     constexpr float kIdleK = FilterLanes::kIdleK;
 }
