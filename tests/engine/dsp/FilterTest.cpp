@@ -67,6 +67,35 @@ namespace
 
     /** The cutoff in hertz that a coefficient gives the twice-oversampled state-variable filter. */
     double cutoffHz (float g) { return std::asin ((double) g / 2.0) * 2.0 * kRate / M_PI; }
+
+    /** One block of n samples through every voice's two stages side by side
+        (together, over channels) and stage after stage (alone, over
+        expected); returns the largest difference between the two. */
+    double runSideBySideAndAlone (std::vector<SynthFilter>& together, std::vector<SynthFilter>& alone,
+                                  std::vector<std::vector<float>>& channels, std::vector<std::vector<float>>& expected, int n)
+    {
+        const int numVoices = (int) together.size() / 2;
+        std::vector<SynthFilter::Chain> chains;
+
+        for (int v = 0; v < numVoices; ++v)
+        {
+            chains.push_back ({ &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], 2,
+                                { channels[(size_t) (2 * v)].data(), channels[(size_t) (2 * v + 1)].data() } });
+
+            float* voiceChannels[] = { expected[(size_t) (2 * v)].data(), expected[(size_t) (2 * v + 1)].data() };
+            alone[(size_t) (2 * v)].process (voiceChannels, n);
+            alone[(size_t) (2 * v + 1)].process (voiceChannels, n);
+        }
+
+        SynthFilter::processChains (chains.data(), numVoices, n);
+        double worst = 0.0;
+
+        for (size_t c = 0; c < channels.size(); ++c)
+            for (int i = 0; i < n; ++i)
+                worst = std::max (worst, (double) std::abs (channels[c][(size_t) i] - expected[c][(size_t) i]));
+
+        return worst;
+    }
 }
 
 TEST (SynthFilter, CoefficientFollowsTheCutoffLawAndItsClamps)
@@ -326,24 +355,8 @@ TEST (SynthFilter, ChainsOfTwoLowPassStagesSideBySideMatchTheirStagesRunOneAfter
                 channels[c][(size_t) i] = expected[c][(size_t) i]
                     = 0.8f * (float) std::sin (0.01 * (double) (c + 3) * (time + i)) + ((time + i) % 50 < 25 ? 0.3f : -0.3f);
 
-        std::vector<SynthFilter::Chain> chains;
-
-        for (int v = 0; v < kVoices; ++v)
-        {
-            chains.push_back ({ &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], 2,
-                                { channels[(size_t) (2 * v)].data(), channels[(size_t) (2 * v + 1)].data() } });
-
-            float* voiceChannels[] = { expected[(size_t) (2 * v)].data(), expected[(size_t) (2 * v + 1)].data() };
-            alone[(size_t) (2 * v)].process (voiceChannels, n);
-            alone[(size_t) (2 * v + 1)].process (voiceChannels, n);
-        }
-
-        SynthFilter::processChains (chains.data(), kVoices, n);
+        worst = std::max (worst, runSideBySideAndAlone (together, alone, channels, expected, n));
         time += n;
-
-        for (size_t c = 0; c < channels.size(); ++c)
-            for (int i = 0; i < n; ++i)
-                worst = std::max (worst, (double) std::abs (channels[c][(size_t) i] - expected[c][(size_t) i]));
     }
 
     EXPECT_LT (worst, 1e-5);
@@ -432,24 +445,8 @@ TEST (SynthFilter, PairsOfVoicesModulatedInDifferentWaysMatchTheirStagesRunOneAf
             for (int i = 0; i < n; ++i)
                 channels[c][(size_t) i] = expected[c][(size_t) i] = 0.7f * (float) std::sin (0.013 * (double) (c + 2) * (time + i));
 
-        std::vector<SynthFilter::Chain> chains;
-
-        for (int v = 0; v < kVoices; ++v)
-        {
-            chains.push_back ({ &together[(size_t) (2 * v)], &together[(size_t) (2 * v + 1)], 2,
-                                { channels[(size_t) (2 * v)].data(), channels[(size_t) (2 * v + 1)].data() } });
-
-            float* voiceChannels[] = { expected[(size_t) (2 * v)].data(), expected[(size_t) (2 * v + 1)].data() };
-            alone[(size_t) (2 * v)].process (voiceChannels, n);
-            alone[(size_t) (2 * v + 1)].process (voiceChannels, n);
-        }
-
-        SynthFilter::processChains (chains.data(), kVoices, n);
+        worst = std::max (worst, runSideBySideAndAlone (together, alone, channels, expected, n));
         time += n;
-
-        for (size_t c = 0; c < channels.size(); ++c)
-            for (int i = 0; i < n; ++i)
-                worst = std::max (worst, (double) std::abs (channels[c][(size_t) i] - expected[c][(size_t) i]));
 
         for (size_t f = 0; f < together.size(); ++f)
             ASSERT_EQ (together[f].getCoefficient(), alone[f].getCoefficient()) << f;
