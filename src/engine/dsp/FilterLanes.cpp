@@ -30,6 +30,17 @@ namespace
     // Silence for a half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
     const float silence[kMaxSubBlock + kLanes] {};
 
+    /** Rows t to t + 3 from offset on: row t + j takes { w[j], x[j], y[j], z[j] }. */
+    inline void storeAcross (float (*rows)[kRowFloats], int t, int offset, Float4 w, Float4 x, Float4 y, Float4 z) noexcept
+    {
+        const Float4 wxLow = __builtin_shuffle (w, x, Int4 { 0, 4, 1, 5 }), wxHigh = __builtin_shuffle (w, x, Int4 { 2, 6, 3, 7 });
+        const Float4 yzLow = __builtin_shuffle (y, z, Int4 { 0, 4, 1, 5 }), yzHigh = __builtin_shuffle (y, z, Int4 { 2, 6, 3, 7 });
+        vec::store (rows[t] + offset, __builtin_shuffle (wxLow, yzLow, Int4 { 0, 1, 4, 5 }));
+        vec::store (rows[t + 1] + offset, __builtin_shuffle (wxLow, yzLow, Int4 { 2, 3, 6, 7 }));
+        vec::store (rows[t + 2] + offset, __builtin_shuffle (wxHigh, yzHigh, Int4 { 0, 1, 4, 5 }));
+        vec::store (rows[t + 3] + offset, __builtin_shuffle (wxHigh, yzHigh, Int4 { 2, 3, 6, 7 }));
+    }
+
     /** Lays out one voice's rows (its half of a pair) for steps 0 to numSamples + 1. */
     void layOutVoice (FilterLanes& block, int voice, const VoiceInput& input, int numSamples) noexcept
     {
@@ -61,12 +72,7 @@ namespace
             const Float4 k1 = 1.0f - g1 * (g1 + d1);
             const Float4 k2 = 1.0f - g2 * (g2 + d2);
 
-            const Float4 gLow = __builtin_shuffle (g1, g2, Int4 { 0, 4, 1, 5 }), gHigh = __builtin_shuffle (g1, g2, Int4 { 2, 6, 3, 7 });
-            const Float4 kLow = __builtin_shuffle (k1, k2, Int4 { 0, 4, 1, 5 }), kHigh = __builtin_shuffle (k1, k2, Int4 { 2, 6, 3, 7 });
-            vec::store (controls[t] + offset, __builtin_shuffle (gLow, kLow, Int4 { 0, 1, 4, 5 }));
-            vec::store (controls[t + 1] + offset, __builtin_shuffle (gLow, kLow, Int4 { 2, 3, 6, 7 }));
-            vec::store (controls[t + 2] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 0, 1, 4, 5 }));
-            vec::store (controls[t + 3] + offset, __builtin_shuffle (gHigh, kHigh, Int4 { 2, 3, 6, 7 }));
+            storeAcross (controls, t, offset, g1, g2, k1, k2);
 
             // A standing second stage takes its scale in the first two steps too: its lanes idle there on zero input.
             const Float4 scale1 = input.standing ? vec::splat (one.standingInputScale) : vec::load (one.inputScale + t);
@@ -90,12 +96,7 @@ namespace
                 }
             }
 
-            const Float4 leftLow = __builtin_shuffle (l, scale2, Int4 { 0, 4, 1, 5 }), leftHigh = __builtin_shuffle (l, scale2, Int4 { 2, 6, 3, 7 });
-            const Float4 rightLow = __builtin_shuffle (r, scale2, Int4 { 0, 4, 1, 5 }), rightHigh = __builtin_shuffle (r, scale2, Int4 { 2, 6, 3, 7 });
-            vec::store (lanes[t] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 0, 1, 4, 5 }));
-            vec::store (lanes[t + 1] + offset, __builtin_shuffle (leftLow, rightLow, Int4 { 2, 3, 6, 7 }));
-            vec::store (lanes[t + 2] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 0, 1, 4, 5 }));
-            vec::store (lanes[t + 3] + offset, __builtin_shuffle (leftHigh, rightHigh, Int4 { 2, 3, 6, 7 }));
+            storeAcross (lanes, t, offset, l, scale2, r, scale2);
         }
 
         // The first stage's outputs before the block: the second stage does not run on them.
