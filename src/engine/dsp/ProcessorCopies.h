@@ -6,7 +6,11 @@
 // stages, the effects' recursions) are marked TONEQUILL_FUSED_COPY: on
 // processors with fused multiply-add a second copy of them, chosen when the
 // program loads, runs each a x b + c as one operation, which rounds once
-// where the plain copy rounds twice. Elsewhere the mark does nothing.
+// where the plain copy rounds twice. Loops marked TONEQUILL_AVX2_COPY get a
+// second copy in the same way for processors with AVX2, which runs the same
+// steps with its shorter forms of selects and conversions and no fused
+// multiply-add, so that the results stay the same. Elsewhere the marks do
+// nothing.
 //
 // Loops with an AVX2 copy written in intrinsics beside their portable one
 // build it where TONEQUILL_X86_COPIES is 1, and run it when useAvx2Copies()
@@ -18,8 +22,10 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
  #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
+ #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define TONEQUILL_FUSED_COPY
+ #define TONEQUILL_AVX2_COPY
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__)

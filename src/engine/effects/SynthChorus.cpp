@@ -5,15 +5,8 @@
 #include <cstring>
 #include <juce_core/juce_core.h>
 #include "Float4.h"
+#include "engine/dsp/ProcessorCopies.h"
 
-// Where the processor has AVX2, a second copy of process(), chosen when the
-// program loads, runs the same steps with its shorter forms of the selects
-// and conversions (no fused multiply-add: the results stay the same).
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define TONEQUILL_CHORUS_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define TONEQUILL_CHORUS_AVX2_COPY
-#endif
 
 namespace tonequill
 {
@@ -55,7 +48,7 @@ void SynthChorus::setRate (const SynthParameter& rate) noexcept
         lfo.setRate (rate.getValue());
 }
 
-TONEQUILL_CHORUS_AVX2_COPY
+TONEQUILL_AVX2_COPY
 void SynthChorus::process (float* left, float* right, int numSamples) noexcept
 {
     jassert (numSamples <= kMaxSamples);
