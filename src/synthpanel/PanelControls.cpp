@@ -1,5 +1,7 @@
 #include "PanelControls.h"
 
+#include <string_view>
+
 namespace tonequill
 {
 
@@ -391,14 +393,6 @@ namespace
     //==============================================================================
     // Checks that every row is present, once, and that the lists agree with the table.
 
-    constexpr bool sameText (const char* a, const char* b)
-    {
-        while (*a != 0 && *a == *b)
-            ++a, ++b;
-
-        return *a == *b;
-    }
-
     constexpr int countControls (int index)
     {
         int n = 0;
@@ -448,7 +442,7 @@ namespace
     constexpr bool captionExists (const char* name, bool header)
     {
         for (const auto& caption : kCaptions)
-            if (sameText (caption.name, name))
+            if (std::string_view (caption.name) == name)
                 return caption.header == header;
 
         return false;
@@ -458,7 +452,7 @@ namespace
     {
         for (std::size_t i = 0; i < kCaptions.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
-                if (sameText (kCaptions[i].name, kCaptions[j].name))
+                if (std::string_view (kCaptions[i].name) == kCaptions[j].name)
                     return false;
 
         return true;
@@ -513,15 +507,6 @@ const ControlRow* findControlRow (int parameterIndex)
     for (const auto& row : panelControls)
         if (row.index == parameterIndex)
             return &row;
-
-    return nullptr;
-}
-
-const CaptionRow* findCaptionRow (const char* name)
-{
-    for (const auto& caption : panelCaptions)
-        if (sameText (caption.name, name))
-            return &caption;
 
     return nullptr;
 }

@@ -133,7 +133,4 @@ extern const std::array<const char*, kNumHeaderCaptions> panelHeaderOrder;
 /** The row of a parameter's control, or nullptr for a parameter without one. */
 const ControlRow* findControlRow (int parameterIndex);
 
-/** The row of a caption by name, or nullptr. */
-const CaptionRow* findCaptionRow (const char* name);
-
 } // namespace tonequill

@@ -1,5 +1,7 @@
 #include "PanelLayout.h"
 
+#include <string_view>
+
 namespace tonequill
 {
 
@@ -185,19 +187,11 @@ namespace
         { "reverbMix",         595, 325, 38, 40, P },
     }};
 
-    constexpr bool sameText (const char* a, const char* b)
-    {
-        while (*a != 0 && *a == *b)
-            ++a, ++b;
-
-        return *a == *b;
-    }
-
     constexpr bool namesAreUnique()
     {
         for (std::size_t i = 0; i < kLayout.size(); ++i)
             for (std::size_t j = 0; j < i; ++j)
-                if (sameText (kLayout[i].name, kLayout[j].name))
+                if (std::string_view (kLayout[i].name) == kLayout[j].name)
                     return false;
 
         return true;
@@ -209,10 +203,10 @@ namespace
 
         for (const auto& row : kLayout)
         {
-            keySeen = keySeen || sameText (row.name, "key");
+            keySeen = keySeen || std::string_view (row.name) == "key";
 
             if (row.kind == LayoutKind::followsKey)
-                return keySeen && sameText (row.name, "keyLabel");
+                return keySeen && std::string_view (row.name) == "keyLabel";
         }
 
         return false;

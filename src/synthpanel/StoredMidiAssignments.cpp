@@ -6,11 +6,6 @@
 namespace tonequill
 {
 
-namespace
-{
-    constexpr const char* kAssignmentsTag = "midiAssignments";
-}
-
 void clearControllerTableOnce()
 {
     static bool cleared = false;
@@ -46,28 +41,25 @@ int applyStoredMidiAssignments (const juce::XmlElement* settingsRoot)
     if (settingsRoot == nullptr)
         return 0;
 
+    const auto* assignments = settingsRoot->getChildByName (kMidiAssignmentsTag);
+
+    if (assignments == nullptr)
+        return 0;
+
     int bound = 0;
 
-    for (const auto* child : settingsRoot->getChildIterator())
+    for (int i = 0; i < assignments->getNumAttributes(); ++i)
     {
-        if (child->getTagName() != kAssignmentsTag)
+        const auto index = findParameterIndex (assignments->getAttributeName (i));
+        const auto controller = parseStoredController (assignments->getAttributeValue (i));
+
+        if (index < 0 || controller < 0)
             continue;
 
-        for (int i = 0; i < child->getNumAttributes(); ++i)
-        {
-            const auto index = findParameterIndex (child->getAttributeName (i));
-            const auto controller = parseStoredController (child->getAttributeValue (i));
-
-            if (index < 0 || controller < 0)
-                continue;
-
-            midiLearnParameter = index;
-            midiLearnArmed = true;
-            completeMidiLearn (controller, false);
-            ++bound;
-        }
-
-        break;
+        midiLearnParameter = index;
+        midiLearnArmed = true;
+        completeMidiLearn (controller, false);
+        ++bound;
     }
 
     return bound;

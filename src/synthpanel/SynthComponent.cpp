@@ -24,12 +24,6 @@ namespace
     // How often the message thread looks into the controller mailbox: a
     // controller moves its knob on screen within this time.
     constexpr int kControllerPollMs = 10;
-
-    void loadSet (PictureSet& set, const char* name)
-    {
-        for (int i = 0; i < kNumMatchStates; ++i)
-            set[(size_t) i] = EmbeddedPictures::getFrame (name, i);
-    }
 }
 
 //==============================================================================
@@ -120,13 +114,13 @@ SynthComponent::~SynthComponent()
 void SynthComponent::loadPictures()
 {
     panelBackground = EmbeddedPictures::get ("panelBackground");
-    loadSet (knobRingsLarge, "knobRingsLarge");
-    loadSet (knobRingsMedium, "knobRingsMedium");
-    loadSet (knobRingsSmall, "knobRingsSmall");
-    loadSet (faderTracks, "faderTracks");
-    loadSet (comboBackgroundsWide, "comboBackgroundsWide");
-    loadSet (comboBackgroundsMedium, "comboBackgroundsMedium");
-    loadSet (comboBackgroundsSmall, "comboBackgroundsSmall");
+    knobRingsLarge = EmbeddedPictures::getPictureSet ("knobRingsLarge");
+    knobRingsMedium = EmbeddedPictures::getPictureSet ("knobRingsMedium");
+    knobRingsSmall = EmbeddedPictures::getPictureSet ("knobRingsSmall");
+    faderTracks = EmbeddedPictures::getPictureSet ("faderTracks");
+    comboBackgroundsWide = EmbeddedPictures::getPictureSet ("comboBackgroundsWide");
+    comboBackgroundsMedium = EmbeddedPictures::getPictureSet ("comboBackgroundsMedium");
+    comboBackgroundsSmall = EmbeddedPictures::getPictureSet ("comboBackgroundsSmall");
 
     for (size_t i = 0; i < toggleLamps.size(); ++i)
         toggleLamps[i] = EmbeddedPictures::getFrame ("toggleLamps", (int) i);

@@ -56,13 +56,11 @@ void SynthComponent::setMatchState (int parameterIndex, bool matched)
 
     // A radio group is judged as a whole: its partners show the same result,
     // locked or not.
-    if (parameterIndex == Param::mono || parameterIndex == Param::legato || parameterIndex == Param::poly)
-        for (auto* partner : voiceModeButtons)
-            partner->setImageVariant (state);
-
-    if (parameterIndex == Param::lfoMono || parameterIndex == Param::lfoPoly)
-        for (auto* partner : lfoModeButtons)
-            partner->setImageVariant (state);
+    if (auto* toggle = getToggle (parameterIndex))
+        for (auto* group : { &voiceModeButtons, &lfoModeButtons })
+            if (group->contains (toggle))
+                for (auto* partner : *group)
+                    partner->setImageVariant (state);
 
     repaint();
 }

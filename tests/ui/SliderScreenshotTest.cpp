@@ -15,12 +15,6 @@ namespace tonequill
 namespace
 {
 
-PictureSet loadSet (const char* name)
-{
-    return { EmbeddedPictures::getFrame (name, 0), EmbeddedPictures::getFrame (name, 1),
-             EmbeddedPictures::getFrame (name, 2) };
-}
-
 class SliderSampler : public juce::Component
 {
 public:
@@ -129,10 +123,10 @@ public:
         g.fillRect (getLocalBounds().reduced (2));
     }
 
-    PictureSet largeRings = loadSet ("knobRingsLarge");
-    PictureSet mediumRings = loadSet ("knobRingsMedium");
-    PictureSet smallRings = loadSet ("knobRingsSmall");
-    PictureSet faderTracks = loadSet ("faderTracks");
+    PictureSet largeRings = EmbeddedPictures::getPictureSet ("knobRingsLarge");
+    PictureSet mediumRings = EmbeddedPictures::getPictureSet ("knobRingsMedium");
+    PictureSet smallRings = EmbeddedPictures::getPictureSet ("knobRingsSmall");
+    PictureSet faderTracks = EmbeddedPictures::getPictureSet ("faderTracks");
     juce::OwnedArray<FixedSlider> knobs, faders;
     juce::OwnedArray<MySlider> wheels;
     MySlider bar { "videoSlider" };

@@ -29,11 +29,10 @@ namespace
         return blueStateColour (state).interpolatedWith (kHighlight, 0.8f);
     }
 
-    template <int faceHeight>
     void drawFace (juce::Graphics& g, const PictureFrame& frame)
     {
         const auto state = frame.index;
-        const auto face = juce::Rectangle<float> (0.5f, 0.5f, (float) frame.width - 1.0f, (float) faceHeight - 1.0f);
+        const auto face = juce::Rectangle<float> (0.5f, 0.5f, (float) frame.width - 1.0f, kFaceHeight - 1.0f);
         juce::Path shape;
         shape.addRoundedRectangle (face, kFaceCorner);
 
@@ -49,14 +48,13 @@ namespace
 
         // The drop-down notch: a thin divider and a small triangle in the
         // right part, which the box's text never reaches.
-        const auto notchWidth = kNotchWidth;
-        const auto divider = face.getRight() - notchWidth;
+        const auto divider = face.getRight() - kNotchWidth;
         g.setColour (edge.withAlpha (0.35f));
         g.drawVerticalLine ((int) divider, face.getY() + 3.0f, face.getBottom() - 3.0f);
         g.setColour (kHighlight.withAlpha (0.6f));
         g.drawVerticalLine ((int) divider + 1, face.getY() + 3.0f, face.getBottom() - 3.0f);
 
-        const auto cx = divider + notchWidth * 0.5f + 0.5f;
+        const auto cx = divider + kNotchWidth * 0.5f + 0.5f;
         const auto cy = face.getCentreY() + 0.5f;
         juce::Path arrow;
         arrow.addTriangle (cx - 3.5f, cy - 2.0f, cx + 3.5f, cy - 2.0f, cx, cy + 2.5f);
@@ -197,9 +195,9 @@ namespace
 PictureList getComboPictures()
 {
     return {
-        { "comboBackgroundsWide",   92, 21, 3, drawFace<(int) kFaceHeight> },
-        { "comboBackgroundsMedium", 70, 21, 3, drawFace<(int) kFaceHeight> },
-        { "comboBackgroundsSmall",  52, 21, 3, drawFace<(int) kFaceHeight> },
+        { "comboBackgroundsWide",   92, 21, 3, drawFace },
+        { "comboBackgroundsMedium", 70, 21, 3, drawFace },
+        { "comboBackgroundsSmall",  52, 21, 3, drawFace },
         { "comboArrowImage",        13, 15, 1, drawArrow },
         { "pulseIcons",             21, 12, 3, drawPulse },
         { "sawIcon",                18, 12, 1, drawSaw },

@@ -93,9 +93,9 @@ void saveMidiAssignment (int parameterIndex, int controllerNumber)
     if (usersMasterXml == nullptr || parameterIndex < 0 || parameterIndex >= kNumParameters)
         return;
 
-    auto* assignments = usersMasterXml->getChildByName ("midiAssignments");
+    auto* assignments = usersMasterXml->getChildByName (kMidiAssignmentsTag);
     if (assignments == nullptr)
-        assignments = usersMasterXml->createNewChildElement ("midiAssignments");
+        assignments = usersMasterXml->createNewChildElement (kMidiAssignmentsTag);
 
     const auto* identifier = parameterIds[(size_t) parameterIndex];
 

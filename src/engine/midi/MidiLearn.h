@@ -18,6 +18,9 @@ namespace tonequill
 
 constexpr int kNumMidiControllers = 128;
 
+/** The settings file element that keeps the assignments. */
+constexpr const char* kMidiAssignmentsTag = "midiAssignments";
+
 /** Controller number -> parameter index, or -1 for none. */
 extern std::array<std::atomic<int>, kNumMidiControllers> midiControllerMap;
 

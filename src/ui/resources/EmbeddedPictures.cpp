@@ -31,6 +31,16 @@ juce::Array<juce::Image> getFrames (const char* name, int count)
     return frames;
 }
 
+PictureSet getPictureSet (const char* name)
+{
+    PictureSet set;
+
+    for (int i = 0; i < kNumMatchStates; ++i)
+        set[(size_t) i] = getFrame (name, i);
+
+    return set;
+}
+
 bool exists (const char* name)
 {
     int size = 0;

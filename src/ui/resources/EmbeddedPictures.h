@@ -6,6 +6,7 @@
 // by every widget that asks for it. Message thread.
 
 #include <juce_graphics/juce_graphics.h>
+#include "ui/widgets/PictureSet.h"
 
 namespace tonequill::EmbeddedPictures
 {
@@ -19,6 +20,9 @@ juce::Image getFrame (const char* name, int frame);
 
 /** Frames 0 to count - 1 of a picture drawn in frames. */
 juce::Array<juce::Image> getFrames (const char* name, int count);
+
+/** The plain, matching and differing frames of a control's picture. */
+PictureSet getPictureSet (const char* name);
 
 /** Whether a picture of that name is carried. */
 bool exists (const char* name);

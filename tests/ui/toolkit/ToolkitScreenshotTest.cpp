@@ -24,12 +24,6 @@ namespace tonequill
 namespace
 {
 
-PictureSet loadSet (const char* name)
-{
-    return { EmbeddedPictures::getFrame (name, 0), EmbeddedPictures::getFrame (name, 1),
-             EmbeddedPictures::getFrame (name, 2) };
-}
-
 struct ChannelList : MyListBox
 {
     ChannelList()
@@ -190,9 +184,9 @@ public:
                          EmbeddedPictures::getFrame ("toggleLamps", 2), EmbeddedPictures::getFrame ("toggleLamps", 3),
                          EmbeddedPictures::getFrame ("toggleLamps", 4), EmbeddedPictures::getFrame ("toggleLamps", 5) };
     juce::Image lampPressed = EmbeddedPictures::get ("toggleLampPressed");
-    PictureSet wideFaces = loadSet ("comboBackgroundsWide");
-    PictureSet mediumFaces = loadSet ("comboBackgroundsMedium");
-    PictureSet smallFaces = loadSet ("comboBackgroundsSmall");
+    PictureSet wideFaces = EmbeddedPictures::getPictureSet ("comboBackgroundsWide");
+    PictureSet mediumFaces = EmbeddedPictures::getPictureSet ("comboBackgroundsMedium");
+    PictureSet smallFaces = EmbeddedPictures::getPictureSet ("comboBackgroundsSmall");
     PulseWidthIcons pulseIcons { EmbeddedPictures::getFrame ("pulseIcons", 0), EmbeddedPictures::getFrame ("pulseIcons", 1),
                                  EmbeddedPictures::getFrame ("pulseIcons", 2) };
     juce::Image saw = EmbeddedPictures::get ("sawIcon");
