@@ -13,7 +13,10 @@
 // nothing.
 //
 // Loops with an AVX2 copy written in intrinsics beside their portable one
-// build it where TONEQUILL_X86_COPIES is 1, and run it when useAvx2Copies()
+// build it where TONEQUILL_X86_COPIES is 1; a copy written with the
+// compiler's wide vectors instead is marked TONEQUILL_AVX2_FMA_LOOP (it fuses
+// its multiply-adds) and built where TONEQUILL_AVX2_FMA_LOOPS is 1. Either
+// runs when useAvx2Copies()
 // says so: the processor has AVX2 and fused multiply-add, and the variable
 // TONEQUILL_PORTABLE_DSP is not set in the environment (the tests set it to
 // run the portable loops on any machine). Both copies give the same samples
@@ -23,9 +26,12 @@
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
  #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
  #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
+ #define TONEQUILL_AVX2_FMA_LOOP __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
+ #define TONEQUILL_AVX2_FMA_LOOPS 1
 #else
  #define TONEQUILL_FUSED_COPY
  #define TONEQUILL_AVX2_COPY
+ #define TONEQUILL_AVX2_FMA_LOOPS 0
 #endif
 
 #if defined(__x86_64__) && defined(__GNUC__)

@@ -75,13 +75,12 @@ namespace
         }
     }
 
-   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
-    #define TONEQUILL_LFO_AVX2_COPY 1
+   #if TONEQUILL_AVX2_FMA_LOOPS
     using Float8 = float __attribute__ ((vector_size (32)));
 
     /** As renderFours, two groups of four per pass (the same positions). */
     template <Wave wave>
-    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
+    TONEQUILL_AVX2_FMA_LOOP
     void renderEights (float* output, int numSamples, float p, float increment, float depth) noexcept
     {
         const Float8 steps { 0.0f, increment, 2.0f * increment, 3.0f * increment,
@@ -105,8 +104,6 @@ namespace
         renderFours<wave> (output + i, numSamples - i, p, increment, depth);
     }
 
-   #else
-    #define TONEQUILL_LFO_AVX2_COPY 0
    #endif
 }
 
@@ -140,7 +137,7 @@ void EffectLfo::updateIncrement() noexcept
 void EffectLfo::render (float* output, int numSamples) noexcept
 {
     // Where the processor has AVX2 and fused multiply-add, eight samples per pass.
-   #if TONEQUILL_LFO_AVX2_COPY
+   #if TONEQUILL_AVX2_FMA_LOOPS
     if (useAvx2Copies())
     {
         if (wave == Wave::sine)

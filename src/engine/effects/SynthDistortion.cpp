@@ -89,11 +89,10 @@ namespace
         }
     }
 
-   #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
-    #define TONEQUILL_DISTORTION_AVX2_COPY 1
+   #if TONEQUILL_AVX2_FMA_LOOPS
 
     /** Runs whole groups of four samples of each channel; returns how many samples it ran. */
-    __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
+    TONEQUILL_AVX2_FMA_LOOP
     int processFours (float* left, float* right, int numSamples, double drive, double gain) noexcept
     {
         const Double4 d = Double4 {} + drive, g = Double4 {} + gain;
@@ -110,8 +109,6 @@ namespace
         return i;
     }
 
-   #else
-    #define TONEQUILL_DISTORTION_AVX2_COPY 0
    #endif
 }
 
@@ -131,7 +128,7 @@ double SynthDistortion::getOutputGain (int soundingVoices) const noexcept
 void SynthDistortion::process (float* left, float* right, int numSamples, int soundingVoices) const noexcept
 {
     const double gain = getOutputGain (soundingVoices);
-   #if TONEQUILL_DISTORTION_AVX2_COPY
+   #if TONEQUILL_AVX2_FMA_LOOPS
     const int done = useAvx2Copies() ? processFours (left, right, numSamples, drive, gain) : 0;
    #else
     const int done = 0;
