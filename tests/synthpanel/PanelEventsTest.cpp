@@ -4,7 +4,6 @@
 #include <thread>
 #include "AllocationCounter.h"
 #include "PanelTestSupport.h"
-#include "TemporaryDataFolders.h"
 #include "../ui/UiTestHelpers.h"
 #include "synthpanel/ControllerMapping.h"
 
@@ -357,25 +356,13 @@ TEST_F (PanelTest, TheAudioThreadsEntryAllocatesNothing)
 }
 
 //==============================================================================
-class PanelMidiLearn : public TemporaryDataFolders
+class PanelMidiLearn : public PanelDataTest
 {
 protected:
-    SynthLookAndFeel lookAndFeel;
-    FakeSynthOwner owner;
-
     void SetUp() override
     {
-        TemporaryDataFolders::SetUp();
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        clearMidiControllerMap();
+        PanelDataTest::SetUp();
         usersMasterXml = juce::parseXML ("<users/>");
-    }
-
-    void TearDown() override
-    {
-        clearMidiControllerMap();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        TemporaryDataFolders::TearDown();
     }
 };
 

@@ -3,7 +3,6 @@
 // fixed list orders that preset documents and grading walk.
 
 #include "PanelTestSupport.h"
-#include "TemporaryDataFolders.h"
 #include "synthpanel/StoredMidiAssignments.h"
 #include "ui/resources/EmbeddedTypefaces.h"
 
@@ -402,26 +401,9 @@ TEST_F (PanelTest, EveryPictureIsLoadedAtItsSize)
 }
 
 //==============================================================================
-class StoredAssignments : public TemporaryDataFolders
+class StoredAssignments : public PanelDataTest
 {
 protected:
-    SynthLookAndFeel lookAndFeel;
-    FakeSynthOwner owner;
-
-    void SetUp() override
-    {
-        TemporaryDataFolders::SetUp();
-        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
-        clearMidiControllerMap();
-    }
-
-    void TearDown() override
-    {
-        clearMidiControllerMap();
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        TemporaryDataFolders::TearDown();
-    }
-
     static std::set<int> controllersOf (int parameterIndex)
     {
         std::set<int> controllers;

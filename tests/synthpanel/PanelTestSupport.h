@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include "FakeSynthOwner.h"
+#include "TemporaryDataFolders.h"
 #include "engine/midi/MidiLearn.h"
 #include "synthpanel/SynthComponent.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
@@ -67,6 +68,29 @@ protected:
         panel->handleMidiController (controller, value);
         panel->applyPendingController();
         pump (20);
+    }
+};
+
+/** Panels built by the test itself, over temporary data folders (for what
+    the panel reads from or saves into the settings file). */
+class PanelDataTest : public TemporaryDataFolders
+{
+protected:
+    SynthLookAndFeel lookAndFeel;
+    FakeSynthOwner owner;
+
+    void SetUp() override
+    {
+        TemporaryDataFolders::SetUp();
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        clearMidiControllerMap();
+    }
+
+    void TearDown() override
+    {
+        clearMidiControllerMap();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        TemporaryDataFolders::TearDown();
     }
 };
 
