@@ -90,7 +90,6 @@ public:
         for (int done = 0; done < segmentLength; done += length, length = kMaxSubBlock)
             function (done, length);
     }
-    float getLfoRateDivision() const noexcept { return lfoRateDivision; }
 
 private:
     MidiPlayback playback;   // before the names below, which refer into it

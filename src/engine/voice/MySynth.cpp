@@ -295,9 +295,6 @@ SynthVoice* MySynth::chooseVoice (juce::SynthesiserSound* soundToPlay)
                 return &voice;
         }
 
-        if (! stealWhenFull)
-            return nullptr;
-
         // All busy: the oldest note gives way.
         SynthVoice* oldest = nullptr;
         for (int i = 0; i < activeVoices; ++i)
@@ -309,7 +306,7 @@ SynthVoice* MySynth::chooseVoice (juce::SynthesiserSound* soundToPlay)
         }
 
         if (oldest != nullptr && oldest->isSounding())
-            oldest->quickRelease (true);
+            oldest->quickRelease();
 
         return oldest;
     }
@@ -317,7 +314,7 @@ SynthVoice* MySynth::chooseVoice (juce::SynthesiserSound* soundToPlay)
     const bool retrigger = voiceMode == SynthVoice::mono || heldNotes.current <= 1;
 
     if (last.getPlayingNote() >= 0 && retrigger && last.isSounding())
-        last.quickRelease (true);
+        last.quickRelease();
 
     return &last;
 }
@@ -373,7 +370,7 @@ void MySynth::releaseVoice (SynthVoice& voice, bool allowTailOff)
     if (voiceMode == SynthVoice::mono)
     {
         if (voice.isSounding())
-            voice.quickRelease (true);
+            voice.quickRelease();
     }
     else
     {
@@ -461,7 +458,7 @@ void MySynth::allSoundOff()
 
     for (auto* voice : voices)
         if (voice->isSounding())
-            voice->quickRelease (false);
+            voice->quickRelease();
 }
 
 void MySynth::resetHeldNoteCount()

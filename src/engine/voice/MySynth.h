@@ -56,9 +56,6 @@ public:
     /** Audio thread, under the lock: hands pending changes to the voices and effects. */
     void applyParameterChanges();
 
-    /** Any thread: the parameter is applied again on the next pass. */
-    void reapplyParameter (int index) noexcept { parameters.markChanged (index); }
-
     const ParameterStore& getParameters() const noexcept { return parameters; }
 
     //==============================================================================
@@ -107,11 +104,8 @@ public:
     SynthVoice& getSynthVoice (int index) noexcept             { return *voices[(size_t) index]; }
     const SynthVoice& getSynthVoice (int index) const noexcept { return *voices[(size_t) index]; }
     bool isAnyVoiceSounding() const noexcept;
-    int getVoiceMode() const noexcept { return voiceMode; }
-    const NoteStack& getNoteStack() const noexcept { return noteStack; }
     EffectsChain& getEffects() noexcept { return effects; }
     const SynthLFO& getGlobalLfo() const noexcept { return globalLfo; }
-    bool isGlobalLfoRunning() const noexcept { return globalLfoRuns; }
 
 private:
     // ParameterTargets
@@ -155,7 +149,6 @@ private:
     NoteStack noteStack;
     std::int64_t noteStartCounter = 0;
     std::bitset<kNumMidiChannels + 1> sustainDown;
-    bool stealWhenFull = true;
     std::array<int, kNumMidiChannels + 1> lastPitchWheel {};
 
     // Synth-wide LFO state

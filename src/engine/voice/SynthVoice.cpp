@@ -12,7 +12,6 @@ namespace
     constexpr int kWheelCentre = 8192;
     constexpr int kWheelTop = 16383;
     constexpr int kWheelSteps = 64;              // a wheel half-travel in steps of 128
-    constexpr float kLfoTableLength = 1024.0f;
     constexpr int kPanIndexScale = 128;          // an LFO value of -1 to 1 reads a quarter sine
     constexpr float kMinWheelAmount = 0.0001f;
     constexpr float kMaxMidiValue = 127.0f;
@@ -267,9 +266,8 @@ void SynthVoice::endNote (bool allowTailOff, bool legatoNote)
     keyDown = false;
 }
 
-void SynthVoice::quickRelease (bool markStolen)
+void SynthVoice::quickRelease()
 {
-    stolen = markStolen;
     quickReleasing = true;
     ampEnvelope.quickRelease();
 }
@@ -288,7 +286,6 @@ void SynthVoice::endVoice()
     forEachOscillator ([] (SynthOscillator& o) { o.finishGlide(); });
     sounding.store (false, std::memory_order_relaxed);
     quickReleasing = false;
-    stolen = false;
     ampEnvelope.resetReleaseCurve();
     playingNote = -1;
     sound = nullptr;
@@ -971,8 +968,7 @@ void SynthVoice::finishRender (float* mixLeft, float* mixRight, int numSamples)
         if (quickReleasing && silent)
         {
             quickReleasing = false;
-            stolen = false;
-            ampEnvelope.resetReleaseCurve();
+                    ampEnvelope.resetReleaseCurve();
 
             if (pendingStart.waiting)
             {

@@ -77,8 +77,8 @@ public:
         release the stop waits until the note that follows has rendered. */
     void endNote (bool allowTailOff, bool legato);
 
-    /** The amp envelope falls from its level to 0 in 700 samples; stolen marks a voice taken for another note. */
-    void quickRelease (bool stolen);
+    /** The amp envelope falls from its level to 0 in 700 samples. */
+    void quickRelease();
 
     /** Ends the voice at once, without a tail (the voice count shrank). */
     void silence();
@@ -115,7 +115,6 @@ public:
     void setKeyHeld (bool held) noexcept        { keyHeld = held; }
 
     bool isQuickReleasing() const noexcept      { return quickReleasing; }
-    bool wasStolen() const noexcept             { return stolen; }
 
     int getPlayingNote() const noexcept         { return playingNote; }
     int getPlayingChannel() const noexcept      { return playingChannel; }
@@ -238,7 +237,6 @@ private:
     bool filterEnvelopeRunning = false;
     bool modEnvelopeRunning = false;
     bool quickReleasing = false;
-    bool stolen = false;
 
     // Settings from the parameters
     bool osc1On = false, osc2On = false;
