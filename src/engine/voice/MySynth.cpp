@@ -8,7 +8,6 @@ namespace tonequill
 
 namespace
 {
-    constexpr int kWheelCentre = 8192;
     constexpr int kAllNotesOff = 123;
     constexpr int kAllSoundOff = 120;
     constexpr int kModWheel = 1;
@@ -36,8 +35,6 @@ MySynth::MySynth (SynthOwner& ownerToUse, std::shared_ptr<const SynthWavetables>
       sound (new SynthSound()),
       globalLfo (*lfoTables, kGlobalLfoSeed)
 {
-    lastPitchWheel.fill (kWheelCentre);
-
     for (int i = 0; i < kMaxVoices; ++i)
     {
         auto* voice = new SynthVoice (initialSampleRate, *lfoTables, *wavetables, globalLfoBuffer, globalLfo,
@@ -258,7 +255,6 @@ void MySynth::handleMidiEvent (const juce::MidiMessage& m)
     }
     else if (m.isPitchWheel())
     {
-        lastPitchWheel[(size_t) juce::jlimit (0, kNumMidiChannels, channel)] = m.getPitchWheelValue();
         handlePitchWheel (channel, m.getPitchWheelValue());
     }
     else if (m.isController())
@@ -324,8 +320,7 @@ void MySynth::startVoice (SynthVoice& voice, juce::SynthesiserSound* soundToPlay
     const bool legato = voiceMode == SynthVoice::legato && voice.getSound() != nullptr
                          && heldNotes.current > 0 && heldNotes.previous > 0;
 
-    voice.beginNote (midiNote, soundToPlay, lastPitchWheel[(size_t) juce::jlimit (0, kNumMidiChannels, midiChannel)],
-                     legato, velocity);
+    voice.beginNote (midiNote, soundToPlay, legato, velocity);
     voice.setPlaying (midiNote, midiChannel, soundToPlay, ++noteStartCounter);
 }
 

@@ -149,7 +149,6 @@ private:
     NoteStack noteStack;
     std::int64_t noteStartCounter = 0;
     std::bitset<kNumMidiChannels + 1> sustainDown;
-    std::array<int, kNumMidiChannels + 1> lastPitchWheel {};
 
     // Synth-wide LFO state
     int lfoMode = SynthVoice::globalLfoMode;

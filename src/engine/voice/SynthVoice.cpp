@@ -147,7 +147,7 @@ void SynthVoice::setPlaying (int note, int channel, juce::SynthesiserSound* newS
 }
 
 //==============================================================================
-void SynthVoice::beginNote (int midiNote, juce::SynthesiserSound* newSound, int pitchWheelPosition, bool legatoNote, float newVelocity)
+void SynthVoice::beginNote (int midiNote, juce::SynthesiserSound* newSound, bool legatoNote, float newVelocity)
 {
     const int newKey = midiNote - kLowestMidiNote;
 
@@ -155,7 +155,7 @@ void SynthVoice::beginNote (int midiNote, juce::SynthesiserSound* newSound, int 
     {
         // The old note is still fading: start this one when it has gone.
         const bool keepLegato = ! pendingStart.waiting || pendingStart.legato;
-        pendingStart = { true, midiNote, newSound, pitchWheelPosition, keepLegato && legatoNote, newVelocity };
+        pendingStart = { true, midiNote, newSound, keepLegato && legatoNote, newVelocity };
         return;
     }
 
@@ -974,7 +974,7 @@ void SynthVoice::finishRender (float* mixLeft, float* mixRight, int numSamples)
             {
                 const auto start = pendingStart;
                 pendingStart = {};
-                beginNote (start.note, start.sound, start.wheel, start.legato, start.velocity);
+                beginNote (start.note, start.sound, start.legato, start.velocity);
             }
             else
             {

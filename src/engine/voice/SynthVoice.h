@@ -71,7 +71,7 @@ public:
     /** A note starts, or (legato with a key down) the voice moves to a new note
         without new attacks. During a quick release the start waits until the
         old note has faded. */
-    void beginNote (int midiNote, juce::SynthesiserSound* sound, int pitchWheelPosition, bool legato, float velocity);
+    void beginNote (int midiNote, juce::SynthesiserSound* sound, bool legato, float velocity);
 
     /** The key is released; with legato set nothing is released. During a quick
         release the stop waits until the note that follows has rendered. */
@@ -272,7 +272,7 @@ private:
     std::array<float, kMaxUnisonSlots> slotLeft {}, slotRight {};
 
     // Deferred while a quick release runs
-    struct PendingStart { bool waiting = false; int note = 0; juce::SynthesiserSound* sound = nullptr; int wheel = 8192; bool legato = true; float velocity = 0.0f; };
+    struct PendingStart { bool waiting = false; int note = 0; juce::SynthesiserSound* sound = nullptr; bool legato = true; float velocity = 0.0f; };
     struct PendingStop { int count = 0; bool allowTailOff = true; bool legato = false; };
     PendingStart pendingStart;
     PendingStop pendingStop;
