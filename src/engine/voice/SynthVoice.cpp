@@ -709,16 +709,24 @@ void SynthVoice::setPitchBendRange (const SynthParameter& record, bool)
 }
 
 //==============================================================================
-void SynthVoice::updateChannelCount()
+int SynthVoice::wantedChannelCount() const noexcept
 {
-    const int channels = (unisonOn && spread.target > 0.0f) ? 2 : 1;
-    if (channels == numChannels)
-        return;
+    return (unisonOn && spread.target > 0.0f) ? 2 : 1;
+}
 
+void SynthVoice::applyChannelCount (int channels)
+{
     numChannels = channels;
     noise.setNumChannels (channels);
     filter1.setNumChannels (channels);
     filter2.setNumChannels (channels);
+}
+
+void SynthVoice::updateChannelCount()
+{
+    const int channels = wantedChannelCount();
+    if (channels != numChannels)
+        applyChannelCount (channels);
 }
 
 void SynthVoice::setUnisonOn (const SynthParameter& record, bool)
@@ -727,10 +735,7 @@ void SynthVoice::setUnisonOn (const SynthParameter& record, bool)
     activeSlots = unisonOn ? unisonVoices : 1;
 
     // Switching unison either way starts the voice's channels afresh.
-    numChannels = (unisonOn && spread.target > 0.0f) ? 2 : 1;
-    noise.setNumChannels (numChannels);
-    filter1.setNumChannels (numChannels);
-    filter2.setNumChannels (numChannels);
+    applyChannelCount (wantedChannelCount());
 
     forEachOscillator ([this] (SynthOscillator& o) {
         o.setBaseNote (key);

@@ -195,7 +195,9 @@ private:
     void undoModWheel (int destination);
     void applyBend();
     void updateSpreadGains (float spread) noexcept;
-    void updateChannelCount();
+    int wantedChannelCount() const noexcept;      // stereo for unison with a spread
+    void applyChannelCount (int channels);        // the noise and both filters follow
+    void updateChannelCount();                    // applies the count only when it changed
     void startFreshNote();
     void endVoice();
 
