@@ -40,7 +40,6 @@ void SynthAudioSource::prepareToPlay (int samplesPerBlockExpected, double newRat
     sampleRate = rate;
     playback.prepare (rate, samplesPerBlockExpected);
     midiCollector.reset (rate);
-    synthEvents.ensureSize (kMidiBytesPerBlock);
 
     if (synth != nullptr)
         synth->setCurrentPlaybackSampleRate (rate);

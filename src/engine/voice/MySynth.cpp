@@ -37,7 +37,7 @@ MySynth::MySynth (SynthOwner& ownerToUse, std::shared_ptr<const SynthWavetables>
 {
     for (int i = 0; i < kMaxVoices; ++i)
     {
-        auto* voice = new SynthVoice (initialSampleRate, *lfoTables, *wavetables, globalLfoBuffer, globalLfo,
+        auto* voice = new SynthVoice (*lfoTables, *wavetables, globalLfoBuffer, globalLfo,
                                       kFirstVoiceSeed + (std::uint32_t) i * 7919u);
         voices[(size_t) i] = voice;
         addVoice (voice);

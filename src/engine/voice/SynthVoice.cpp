@@ -88,7 +88,7 @@ const std::array<SynthVoice::Handler, Param::unisonSpread + 1> SynthVoice::param
 }();
 
 //==============================================================================
-SynthVoice::SynthVoice (double sampleRate, const LfoTables& lfoTables, const SynthWavetables& wavetables,
+SynthVoice::SynthVoice (const LfoTables& lfoTables, const SynthWavetables& wavetables,
                         const float* globalLfoBufferToUse, SynthLFO& globalLfoToUse, std::uint32_t randomSeed)
     : noise (randomSeed),
       voiceLfo (lfoTables, randomSeed ^ 0x5bd1e995u),
@@ -109,8 +109,6 @@ SynthVoice::SynthVoice (double sampleRate, const LfoTables& lfoTables, const Syn
 
     slotLeft.fill (kCentreGain);
     slotRight.fill (kCentreGain);
-
-    setCurrentPlaybackSampleRate (sampleRate);
 }
 
 bool SynthVoice::canPlaySound (juce::SynthesiserSound* s)

@@ -52,8 +52,9 @@ public:
     enum VoiceMode { mono = 0, legato = 1, poly = 2 };
     enum LfoMode { globalLfoMode = 0, voiceLfoMode = 1 };
 
-    /** The shared parts are not owned: the tables and the synth's global LFO with its buffer. */
-    SynthVoice (double sampleRate, const LfoTables& lfoTables, const SynthWavetables& wavetables,
+    /** The shared parts are not owned: the tables and the synth's global LFO with its buffer.
+        The synth sets the voice's sample rate before it plays. */
+    SynthVoice (const LfoTables& lfoTables, const SynthWavetables& wavetables,
                 const float* globalLfoBuffer, SynthLFO& globalLfo, std::uint32_t randomSeed);
 
     //==============================================================================
