@@ -470,8 +470,7 @@ void MySynth::setCurrentPlaybackSampleRate (double newRate)
     {
         const juce::ScopedLock sl (lock);
 
-        for (int channel = 1; channel <= kNumMidiChannels; ++channel)
-            allNotesOff (channel, false);
+        allNotesOff (0, false);   // channel 0: every channel
 
         currentRate = rate;
         juce::Synthesiser::setCurrentPlaybackSampleRate (rate);   // also every voice
