@@ -405,6 +405,28 @@ namespace
    #endif
 }
 
+float* SynthReverb::Line::beginPiece (int numSamples) noexcept
+{
+    float* const start = buffer.data();
+    const int beyond = index + numSamples - length;
+
+    if (beyond > 0)
+        std::copy (start, start + beyond, start + length);
+
+    return start + index;
+}
+
+void SynthReverb::Line::endPiece (int numSamples) noexcept
+{
+    float* const start = buffer.data();
+    const int beyond = index + numSamples - length;
+
+    if (beyond > 0)
+        std::copy (start + length, start + length + beyond, start);
+
+    index = beyond >= 0 ? beyond : index + numSamples;
+}
+
 void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
                             const float* fb, float* const* out, int numSamples) noexcept
 {
@@ -426,16 +448,7 @@ void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, c
     CombPiece run { {}, input, damp, fb, { out[0], out[1] }, numSamples };
 
     for (size_t j = 0; j < (size_t) kCombLines; ++j)
-    {
-        Line& line = *lines[j];
-        float* const start = line.buffer.data();
-        const int beyond = line.index + numSamples - line.length;
-
-        if (beyond > 0)
-            std::copy (start, start + beyond, start + line.length);
-
-        run.lines[j] = start + line.index;
-    }
+        run.lines[j] = lines[j]->beginPiece (numSamples);
 
    #if TONEQUILL_X86_COPIES
     int s = useAvx2Copies() ? runCombEights (run, last) : runCombFours (run, last);
@@ -470,15 +483,8 @@ void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, c
 
     for (size_t j = 0; j < (size_t) kCombLines; ++j)
     {
-        Line& line = *lines[j];
-        float* const start = line.buffer.data();
-        const int beyond = line.index + numSamples - line.length;
-
-        if (beyond > 0)
-            std::copy (start + line.length, start + line.length + beyond, start);
-
-        line.index = beyond >= 0 ? beyond : line.index + numSamples;
-        line.last = last[j / 4][j % 4];
+        lines[j]->endPiece (numSamples);
+        lines[j]->last = last[j / 4][j % 4];
     }
 }
 
@@ -491,16 +497,7 @@ void SynthReverb::runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x,
     std::array<float*, kNumAllPasses> lines;
 
     for (size_t j = 0; j < (size_t) kNumAllPasses; ++j)
-    {
-        Line& line = bank[j];
-        float* const start = line.buffer.data();
-        const int beyond = line.index + numSamples - line.length;
-
-        if (beyond > 0)
-            std::copy (start, start + beyond, start + line.length);
-
-        lines[j] = start + line.index;
-    }
+        lines[j] = bank[j].beginPiece (numSamples);
 
     const std::array<float*, kNumAllPasses> local = lines; // a copy, which the stores cannot be taken to change
     int s = 0;
@@ -534,15 +531,7 @@ void SynthReverb::runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x,
     }
 
     for (auto& line : bank)
-    {
-        float* const start = line.buffer.data();
-        const int beyond = line.index + numSamples - line.length;
-
-        if (beyond > 0)
-            std::copy (start + line.length, start + line.length + beyond, start);
-
-        line.index = beyond >= 0 ? beyond : line.index + numSamples;
-    }
+        line.endPiece (numSamples);
 }
 
 } // namespace tonequill

@@ -55,6 +55,13 @@ private:
         int length = 0;
         int index = 0;
         float last = 0.0f;   // the combs' damping state
+
+        /** Where a piece of numSamples starts. A piece that passes the line's
+            end runs on into the guard, which first takes a copy of the start. */
+        float* beginPiece (int numSamples) noexcept;
+
+        /** After the piece: the guard gives the start back and the index moves on. */
+        void endPiece (int numSamples) noexcept;
     };
 
     void processPiece (float* left, float* right, int numSamples) noexcept;
