@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "AllocationCounter.h"
 #include "SignalAnalysis.h"
+#include "SynthTestRig.h"
 #include "TemporaryDataFolders.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
-#include "../voice/SynthTestRig.h"
 
 using namespace tonequill;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
+#include "SynthTestRig.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
-#include "../voice/SynthTestRig.h"
 
 using namespace tonequill;
 
