@@ -45,9 +45,6 @@ public:
     /** Message thread: setParameter for all 69 values in index order. */
     void setAllParameters (const std::array<float, kNumParameters>& values, SynthOwner& owner);
 
-    /** Any thread: has the parameter applied again on the next pass without a new value. */
-    void markChanged (int index) noexcept;
-
     /** Any thread: stores a target without counting a change. */
     void setTargetSilently (int index, float engineValue) noexcept;
 
