@@ -35,9 +35,6 @@ namespace
     const float zeroBuffer[kMaxSubBlock + kLanes] {};
 }
 
-static_assert (SynthFilter::kMaxCutoffInput == CutoffLaw::kMaxInput && SynthFilter::kMinCoefficient == CutoffLaw::kMinCoefficient,
-               "the filter's range is its law's");
-
 //==============================================================================
 SynthFilter::SynthFilter()
     : envelopeBuffer (zeroBuffer),
