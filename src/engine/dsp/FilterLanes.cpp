@@ -309,7 +309,7 @@ namespace
     inline void stepPair (__m256& lp, __m256& bp, __m256 input, __m256 g, __m256 k) noexcept
     {
         const __m256 keep = _mm256_max_ps (_mm256_fnmadd_ps (_mm256_mul_ps (g, bp), bp, _mm256_set1_ps (1.0f)),
-                                           _mm256_set1_ps (0.05f));
+                                           _mm256_set1_ps (kLeastKept));
         const __m256 fromLowPass = _mm256_mul_ps (g, _mm256_sub_ps (input, lp));
         lp = _mm256_fmadd_ps (g, _mm256_mul_ps (bp, keep), lp);
         bp = _mm256_fmadd_ps (_mm256_mul_ps (k, bp), keep, fromLowPass);
