@@ -27,9 +27,6 @@ namespace
     using StageValues = FilterLanes::StageValues;
     using VoiceInput = FilterLanes::VoiceInput;
 
-    // Silence for a half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
-    const float silence[kMaxSubBlock + kLanes] {};
-
     /** Rows t to t + 3 from offset on: row t + j takes { w[j], x[j], y[j], z[j] }. */
     inline void storeAcross (float (*rows)[kRowFloats], int t, int offset, Float4 w, Float4 x, Float4 y, Float4 z) noexcept
     {
@@ -426,9 +423,10 @@ namespace
     }
 }
 
-const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence, 0.0f, 0.0f },
-                                                         { silence, silence, silence, 0.0f, 0.0f },
-                                                         silence, silence, true };
+// A half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
+const FilterLanes::VoiceInput FilterLanes::absentVoice { { kSilentBlock, kSilentBlock, kSilentBlock, 0.0f, 0.0f },
+                                                         { kSilentBlock, kSilentBlock, kSilentBlock, 0.0f, 0.0f },
+                                                         kSilentBlock, kSilentBlock, true };
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {
