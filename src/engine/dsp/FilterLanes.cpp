@@ -358,69 +358,6 @@ namespace
     }
 
    #endif
-
-
-    void layOutPairOf (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
-    {
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-            return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
-                                            : layOutPairWide<false> (block, pair, a, b, numSamples);
-       #endif
-
-        layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
-        layOutVoice (block, kVoicesPerPair * pair + 1, b, numSamples);
-    }
-
-    /** Channels: the first voice's left and right, then the second's; a null one is left out. */
-    void copyOutPairOf (const FilterLanes& block, int pair, float* const* channels, int numSamples) noexcept
-    {
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-        {
-            const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
-            return allChannels ? copyOutPairWide<true> (block, pair, channels, numSamples)
-                               : copyOutPairWide<false> (block, pair, channels, numSamples);
-        }
-       #endif
-
-        for (int h = 0; h < kVoicesPerPair; ++h)
-            if (channels[h * kChannels] != nullptr)
-                copyOutVoice (block, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
-    }
-
-    /** Every voice of a laid-out group through its steps. */
-    void runGroupLanes (FilterLanes& block, int numVoices, int steps) noexcept
-    {
-        const int pairs = (numVoices + 1) / kVoicesPerPair;
-
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-        {
-            switch (pairs)
-            {
-                case 1:  runPairLanes<1> (block, steps); break;
-                case 2:  runPairLanes<2> (block, steps); break;
-                default: runPairLanes<3> (block, steps); break;
-            }
-
-            return;
-        }
-       #endif
-
-        // Three vectors at a time: as many chains side by side as the registers hold.
-        constexpr int kAtOnce = 3;
-
-        for (int first = 0; first < numVoices; first += kAtOnce)
-        {
-            switch (std::min (kAtOnce, numVoices - first))
-            {
-                case 1:  runVoiceLanes<1> (block, first, steps); break;
-                case 2:  runVoiceLanes<2> (block, first, steps); break;
-                default: runVoiceLanes<3> (block, first, steps); break;
-            }
-        }
-    }
 }
 
 // A half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
@@ -430,17 +367,63 @@ const FilterLanes::VoiceInput FilterLanes::absentVoice { { kSilentBlock, kSilent
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {
-    layOutPairOf (*this, pair, first, second, numSamples);
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+        return first.standing && second.standing ? layOutPairWide<true> (*this, pair, first, second, numSamples)
+                                                 : layOutPairWide<false> (*this, pair, first, second, numSamples);
+   #endif
+
+    layOutVoice (*this, kVoicesPerPair * pair, first, numSamples);
+    layOutVoice (*this, kVoicesPerPair * pair + 1, second, numSamples);
 }
 
 void FilterLanes::runSteps (int numVoices, int numSamples) noexcept
 {
-    runGroupLanes (*this, numVoices, numSamples + kLag);
+    const int steps = numSamples + kLag;
+    const int pairs = (numVoices + 1) / kVoicesPerPair;
+
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+    {
+        switch (pairs)
+        {
+            case 1:  runPairLanes<1> (*this, steps); break;
+            case 2:  runPairLanes<2> (*this, steps); break;
+            default: runPairLanes<3> (*this, steps); break;
+        }
+
+        return;
+    }
+   #endif
+
+    // Three vectors at a time: as many chains side by side as the registers hold.
+    constexpr int kAtOnce = 3;
+
+    for (int first = 0; first < numVoices; first += kAtOnce)
+    {
+        switch (std::min (kAtOnce, numVoices - first))
+        {
+            case 1:  runVoiceLanes<1> (*this, first, steps); break;
+            case 2:  runVoiceLanes<2> (*this, first, steps); break;
+            default: runVoiceLanes<3> (*this, first, steps); break;
+        }
+    }
 }
 
 void FilterLanes::copyOutPair (int pair, float* const* channels, int numSamples) const noexcept
 {
-    copyOutPairOf (*this, pair, channels, numSamples);
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+    {
+        const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
+        return allChannels ? copyOutPairWide<true> (*this, pair, channels, numSamples)
+                           : copyOutPairWide<false> (*this, pair, channels, numSamples);
+    }
+   #endif
+
+    for (int h = 0; h < kVoicesPerPair; ++h)
+        if (channels[h * kChannels] != nullptr)
+            copyOutVoice (*this, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
 }
 
 } // namespace tonequill
