@@ -13,7 +13,7 @@ namespace tonequill
 constexpr int kMaxSubBlock = 64;
 
 /** Silence, a sub-block long, with four floats readable past any sample: what a module reads where it has no input. */
-inline constexpr float kSilentBlock[kMaxSubBlock + 4] {};
+constexpr float kSilentBlock[kMaxSubBlock + 4] {};
 
 /** The rate a module assumes when it is given none (a device set-up without a rate). */
 constexpr double kFallbackSampleRate = 44100.0;
