@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include "DspBlock.h"
+#include "HalvesLoad.h"
 #include "ProcessorCopies.h"
 #include "VectorMath.h"
 
@@ -73,13 +74,6 @@ void coefficientsOfSum (float* coefficients, const CutoffSum& sum) noexcept;
 void coefficientsInPlace (float* values, int count, float scale, float upperLimit) noexcept;
 
 #if TONEQUILL_X86_COPIES
-/** Four floats from each address, the first in the lower half. */
-__attribute__ ((target ("avx2"), always_inline))
-inline __m256 loadHalves (const float* lower, const float* upper) noexcept
-{
-    return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-}
-
 /** coefficientsFor on eight values at a time, the same steps in the same
     order, each lane its own scale and clamp; law is the table's values
     (fetched once, outside the caller's loop). */

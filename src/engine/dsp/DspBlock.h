@@ -12,6 +12,9 @@ namespace tonequill
 /** The longest sub-block the audio source renders; every module's buffers hold this many samples. */
 constexpr int kMaxSubBlock = 64;
 
+/** Silence, a sub-block long, with four floats readable past any sample: what a module reads where it has no input. */
+constexpr float kSilentBlock[kMaxSubBlock + 4] {};
+
 /** The rate a module assumes when it is given none (a device set-up without a rate). */
 constexpr double kFallbackSampleRate = 44100.0;
 

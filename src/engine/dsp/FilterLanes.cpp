@@ -27,9 +27,6 @@ namespace
     using StageValues = FilterLanes::StageValues;
     using VoiceInput = FilterLanes::VoiceInput;
 
-    // Silence for a half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
-    const float silence[kMaxSubBlock + kLanes] {};
-
     /** Rows t to t + 3 from offset on: row t + j takes { w[j], x[j], y[j], z[j] }. */
     inline void storeAcross (float (*rows)[kRowFloats], int t, int offset, Float4 w, Float4 x, Float4 y, Float4 z) noexcept
     {
@@ -309,7 +306,7 @@ namespace
     inline void stepPair (__m256& lp, __m256& bp, __m256 input, __m256 g, __m256 k) noexcept
     {
         const __m256 keep = _mm256_max_ps (_mm256_fnmadd_ps (_mm256_mul_ps (g, bp), bp, _mm256_set1_ps (1.0f)),
-                                           _mm256_set1_ps (0.05f));
+                                           _mm256_set1_ps (kLeastKept));
         const __m256 fromLowPass = _mm256_mul_ps (g, _mm256_sub_ps (input, lp));
         lp = _mm256_fmadd_ps (g, _mm256_mul_ps (bp, keep), lp);
         bp = _mm256_fmadd_ps (_mm256_mul_ps (k, bp), keep, fromLowPass);
@@ -361,88 +358,72 @@ namespace
     }
 
    #endif
-
-
-    void layOutPairOf (FilterLanes& block, int pair, const VoiceInput& a, const VoiceInput& b, int numSamples) noexcept
-    {
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-            return a.standing && b.standing ? layOutPairWide<true> (block, pair, a, b, numSamples)
-                                            : layOutPairWide<false> (block, pair, a, b, numSamples);
-       #endif
-
-        layOutVoice (block, kVoicesPerPair * pair, a, numSamples);
-        layOutVoice (block, kVoicesPerPair * pair + 1, b, numSamples);
-    }
-
-    /** Channels: the first voice's left and right, then the second's; a null one is left out. */
-    void copyOutPairOf (const FilterLanes& block, int pair, float* const* channels, int numSamples) noexcept
-    {
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-        {
-            const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
-            return allChannels ? copyOutPairWide<true> (block, pair, channels, numSamples)
-                               : copyOutPairWide<false> (block, pair, channels, numSamples);
-        }
-       #endif
-
-        for (int h = 0; h < kVoicesPerPair; ++h)
-            if (channels[h * kChannels] != nullptr)
-                copyOutVoice (block, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
-    }
-
-    /** Every voice of a laid-out group through its steps. */
-    void runGroupLanes (FilterLanes& block, int numVoices, int steps) noexcept
-    {
-        const int pairs = (numVoices + 1) / kVoicesPerPair;
-
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-        {
-            switch (pairs)
-            {
-                case 1:  runPairLanes<1> (block, steps); break;
-                case 2:  runPairLanes<2> (block, steps); break;
-                default: runPairLanes<3> (block, steps); break;
-            }
-
-            return;
-        }
-       #endif
-
-        // Three vectors at a time: as many chains side by side as the registers hold.
-        constexpr int kAtOnce = 3;
-
-        for (int first = 0; first < numVoices; first += kAtOnce)
-        {
-            switch (std::min (kAtOnce, numVoices - first))
-            {
-                case 1:  runVoiceLanes<1> (block, first, steps); break;
-                case 2:  runVoiceLanes<2> (block, first, steps); break;
-                default: runVoiceLanes<3> (block, first, steps); break;
-            }
-        }
-    }
 }
 
-const FilterLanes::VoiceInput FilterLanes::absentVoice { { silence, silence, silence, 0.0f, 0.0f },
-                                                         { silence, silence, silence, 0.0f, 0.0f },
-                                                         silence, silence, true };
+// A half of a pair that no voice takes: g 0 and silence keep its lanes at 0.
+const FilterLanes::VoiceInput FilterLanes::absentVoice { { kSilentBlock, kSilentBlock, kSilentBlock, 0.0f, 0.0f },
+                                                         { kSilentBlock, kSilentBlock, kSilentBlock, 0.0f, 0.0f },
+                                                         kSilentBlock, kSilentBlock, true };
 
 void FilterLanes::layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept
 {
-    layOutPairOf (*this, pair, first, second, numSamples);
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+        return first.standing && second.standing ? layOutPairWide<true> (*this, pair, first, second, numSamples)
+                                                 : layOutPairWide<false> (*this, pair, first, second, numSamples);
+   #endif
+
+    layOutVoice (*this, kVoicesPerPair * pair, first, numSamples);
+    layOutVoice (*this, kVoicesPerPair * pair + 1, second, numSamples);
 }
 
 void FilterLanes::runSteps (int numVoices, int numSamples) noexcept
 {
-    runGroupLanes (*this, numVoices, numSamples + kLag);
+    const int steps = numSamples + kLag;
+    const int pairs = (numVoices + 1) / kVoicesPerPair;
+
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+    {
+        switch (pairs)
+        {
+            case 1:  runPairLanes<1> (*this, steps); break;
+            case 2:  runPairLanes<2> (*this, steps); break;
+            default: runPairLanes<3> (*this, steps); break;
+        }
+
+        return;
+    }
+   #endif
+
+    // Three vectors at a time: as many chains side by side as the registers hold.
+    constexpr int kAtOnce = 3;
+
+    for (int first = 0; first < numVoices; first += kAtOnce)
+    {
+        switch (std::min (kAtOnce, numVoices - first))
+        {
+            case 1:  runVoiceLanes<1> (*this, first, steps); break;
+            case 2:  runVoiceLanes<2> (*this, first, steps); break;
+            default: runVoiceLanes<3> (*this, first, steps); break;
+        }
+    }
 }
 
 void FilterLanes::copyOutPair (int pair, float* const* channels, int numSamples) const noexcept
 {
-    copyOutPairOf (*this, pair, channels, numSamples);
+   #if TONEQUILL_X86_COPIES
+    if (useAvx2Copies())
+    {
+        const bool allChannels = std::all_of (channels, channels + kPairChannels, [] (const float* c) { return c != nullptr; });
+        return allChannels ? copyOutPairWide<true> (*this, pair, channels, numSamples)
+                           : copyOutPairWide<false> (*this, pair, channels, numSamples);
+    }
+   #endif
+
+    for (int h = 0; h < kVoicesPerPair; ++h)
+        if (channels[h * kChannels] != nullptr)
+            copyOutVoice (*this, kVoicesPerPair * pair + h, channels[h * kChannels], channels[h * kChannels + 1], numSamples);
 }
 
 } // namespace tonequill

@@ -9,6 +9,9 @@
 namespace tonequill
 {
 
+/** The least share of the band-pass state the soft limit keeps. */
+inline constexpr float kLeastKept = 0.05f;
+
 /** One pass of the state-variable filter with the cubic soft limit on
     its band-pass state, on four chains at once (one per lane):
         bp = bp - bp^3 g;  lp = lp + g bp;  hp = input - lp - bp damping;  bp = g hp + bp.
@@ -22,7 +25,6 @@ namespace tonequill
     g bp^2 = 0.95, which every moderate level stays under, the two agree. */
 inline void stepLanes (Float4& lp, Float4& bp, Float4 input, Float4 g, Float4 k) noexcept
 {
-    constexpr float kLeastKept = 0.05f;
     const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
     const Float4 fromLowPass = g * (input - lp);
 
@@ -33,7 +35,6 @@ inline void stepLanes (Float4& lp, Float4& bp, Float4 input, Float4 g, Float4 k)
 /** The same pass keeping the high-pass output of the lanes too. */
 inline void stepLanes (Float4& lp, Float4& bp, Float4& hp, Float4 input, Float4 g, Float4 k, Float4 damping) noexcept
 {
-    constexpr float kLeastKept = 0.05f;
     const Float4 keep = vec::max (1.0f - g * bp * bp, vec::splat (kLeastKept));
     const Float4 limited = bp * keep;
     const Float4 fromLowPass = g * (input - lp);

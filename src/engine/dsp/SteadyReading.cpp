@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <juce_core/juce_core.h>
+#include "HalvesLoad.h"
 #include "ProcessorCopies.h"
 #include "SynthWavetables.h"
 #include "VectorMath.h"
@@ -128,13 +129,6 @@ namespace
     }
 
    #if TONEQUILL_X86_COPIES
-    /** Four floats from each address, the first in the lower half. */
-    __attribute__ ((target ("avx2,fma"), always_inline))
-    inline __m256 loadPair (const float* lower, const float* upper) noexcept
-    {
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
-    }
-
     /** Each reading's values, held for a block of eight-sample steps. */
     template <int count>
     struct EightSteps
@@ -170,8 +164,8 @@ namespace
             const auto n45 = (std::uint64_t) _mm_cvtsi128_si64 (upperHalf), n67 = (std::uint64_t) _mm_extract_epi64 (upperHalf, 1);
 
             // Entries n and n + 1 of samples j and j + 4 in one register, then sorted into a and c.
-            const __m256 q04 = loadPair (t + low32 (n01), t + low32 (n45)), q15 = loadPair (t + high32 (n01), t + high32 (n45));
-            const __m256 q26 = loadPair (t + low32 (n23), t + low32 (n67)), q37 = loadPair (t + high32 (n23), t + high32 (n67));
+            const __m256 q04 = loadHalves (t + low32 (n01), t + low32 (n45)), q15 = loadHalves (t + high32 (n01), t + high32 (n45));
+            const __m256 q26 = loadHalves (t + low32 (n23), t + low32 (n67)), q37 = loadHalves (t + high32 (n23), t + high32 (n67));
             const __m256 low = _mm256_unpacklo_ps (q04, q15);    // a0 a1 c0 c1 | a4 a5 c4 c5
             const __m256 high = _mm256_unpacklo_ps (q26, q37);   // a2 a3 c2 c3 | a6 a7 c6 c7
             const __m256 a = _mm256_castpd_ps (_mm256_unpacklo_pd (_mm256_castps_pd (low), _mm256_castps_pd (high)));

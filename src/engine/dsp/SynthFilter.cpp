@@ -29,20 +29,13 @@ namespace
 
     /** Upper clamp of g by type 1 to 4 (index 0 stands for anything below 1). */
     constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
-
-    // Silence, long enough for a block's values as the filter reads them
-    // (four floats from any sample), and a one-channel voice's right input to the lanes.
-    const float zeroBuffer[kMaxSubBlock + kLanes] {};
 }
-
-static_assert (SynthFilter::kMaxCutoffInput == CutoffLaw::kMaxInput && SynthFilter::kMinCoefficient == CutoffLaw::kMinCoefficient,
-               "the filter's range is its law's");
 
 //==============================================================================
 SynthFilter::SynthFilter()
-    : envelopeBuffer (zeroBuffer),
-      globalLfoBuffer (zeroBuffer),
-      voiceLfoBuffer (zeroBuffer)
+    : envelopeBuffer (kSilentBlock),
+      globalLfoBuffer (kSilentBlock),
+      voiceLfoBuffer (kSilentBlock)
 {
     getCutoffLaw(); // built here, off the audio thread
 }
@@ -55,9 +48,9 @@ void SynthFilter::setSampleRate (double sampleRate) noexcept
 
 void SynthFilter::setModulationBuffers (const float* filterEnvelope, const float* globalLfo, const float* voiceLfo) noexcept
 {
-    envelopeBuffer = filterEnvelope != nullptr ? filterEnvelope : zeroBuffer;
-    globalLfoBuffer = globalLfo != nullptr ? globalLfo : zeroBuffer;
-    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : zeroBuffer;
+    envelopeBuffer = filterEnvelope != nullptr ? filterEnvelope : kSilentBlock;
+    globalLfoBuffer = globalLfo != nullptr ? globalLfo : kSilentBlock;
+    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : kSilentBlock;
 }
 
 float SynthFilter::getUpperCoefficient (int filterType) noexcept
@@ -577,7 +570,7 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             inputs[h] = { { c1.coefficient, c1.damping, c1.inputScale, first.damping, kInputScale * first.inputGain },
                           { shared ? c1.coefficient : c2.coefficient, c2.damping, c2.inputScale,
                             second.damping, kInputScale * second.inputGain },
-                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : zeroBuffer,
+                          chains[v]->channels[0], stereo ? chains[v]->channels[1] : kSilentBlock,
                           ! firstRamped && ! secondRamped };
             ramped[h][0] = firstRamped;
             ramped[h][1] = secondRamped;

@@ -17,6 +17,7 @@
 // Threads: setSampleRate and setModulationBuffers before rendering;
 // everything else on the audio thread, allocation-free.
 
+#include "CutoffLaw.h"
 #include "DspBlock.h"
 #include "engine/parameters/SynthParameter.h"
 
@@ -28,8 +29,8 @@ class SynthFilter
 public:
     enum Type { twoStageLowPass = 1, lowPass = 2, highPass = 3, bandPass = 4 };
 
-    static constexpr float kMaxCutoffInput = 0.96f;     // s never exceeds this
-    static constexpr float kMinCoefficient = 0.00176871f;
+    static constexpr float kMaxCutoffInput = CutoffLaw::kMaxInput;     // s never exceeds this
+    static constexpr float kMinCoefficient = CutoffLaw::kMinCoefficient;
     static constexpr int kMaxChannels = 2;
 
     SynthFilter();

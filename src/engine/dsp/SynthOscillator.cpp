@@ -33,8 +33,6 @@ namespace
     constexpr int kLanes = 4;
     constexpr float kLongestGlide = 1 << 30;          // samples; keeps the counter in range
 
-    const float zeroBuffer[kMaxSubBlock] {};
-
     /** The table reading of every pitch: increment, key tables and fraction. */
     struct PitchControls
     {
@@ -81,9 +79,9 @@ SynthOscillator::SynthOscillator (int oscillatorNumber, int slot, const SynthWav
       phase ((float) (slot * kTableLength / 4)),
       number (oscillatorNumber),
       tables (wavetables),
-      modEnvelopeBuffer (zeroBuffer),
-      globalLfoBuffer (zeroBuffer),
-      voiceLfoBuffer (zeroBuffer),
+      modEnvelopeBuffer (kSilentBlock),
+      globalLfoBuffer (kSilentBlock),
+      voiceLfoBuffer (kSilentBlock),
       unisonSlot (slot)
 {
 
@@ -109,9 +107,9 @@ void SynthOscillator::setSampleRate (double newSampleRate) noexcept
 
 void SynthOscillator::setModulationBuffers (const float* modEnvelope, const float* globalLfo, const float* voiceLfo) noexcept
 {
-    modEnvelopeBuffer = modEnvelope != nullptr ? modEnvelope : zeroBuffer;
-    globalLfoBuffer = globalLfo != nullptr ? globalLfo : zeroBuffer;
-    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : zeroBuffer;
+    modEnvelopeBuffer = modEnvelope != nullptr ? modEnvelope : kSilentBlock;
+    globalLfoBuffer = globalLfo != nullptr ? globalLfo : kSilentBlock;
+    voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : kSilentBlock;
 }
 
 //==============================================================================

@@ -58,7 +58,6 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
     std::array<std::array<int, kMaxSamples>, 2> reads;
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
 
-    using Int4 = decltype (Float4() < Float4());
     const int size = length;
     const Float4 depth = splat4 ((float) modulationDepth), centre = splat4 ((float) centreDelay);
     const Float4 sizeAsFloat = splat4 ((float) size), zero = splat4 (0.0f);
