@@ -237,7 +237,9 @@ void FfmpegVideoBackend::run()
             frameWanted = true;
         }
 
-        if (ended || ! (status->playing || frameWanted))
+        // Paused, the thread decodes only the frame for the position; at the
+        // end it decodes on to the last frame, which stays shown.
+        if (ended || ! (status->playing || frameWanted || status->atEnd))
         {
             wait (kIdleWaitMs);
             continue;

@@ -49,6 +49,7 @@ public:
     bool update() override;
     const juce::Image* getCurrentFrame() const override;
     juce::AudioSource& getAudioSource() override { return sound; }
+    const FilmSound& getFilmSound() const noexcept { return sound; }
 
     /** Message thread: updates until the frame for the position is shown;
         false when it is not within the time. */

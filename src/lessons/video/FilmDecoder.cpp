@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 #include "lessons/video/FfmpegSupport.h"
+#include "lessons/video/FramePool.h"
 
 namespace tonequill
 {
@@ -14,9 +15,8 @@ namespace
     // next() hands control back after this many decoder steps, so that the
     // thread sees stop requests while a seek drops frames.
     constexpr int kStepsPerCall = 64;
-    // Frame times are products of integer ticks and a time base; a frame
-    // that ends this close after a seek target does not cover it.
-    constexpr double kTimeEpsilon = 1.0e-6;
+    // Widths that swscale's fast colour conversion handles whole.
+    constexpr int kFastScalerStep = 16;
 
     juce::Result fail (const juce::String& message) { return juce::Result::fail (message); }
 }
@@ -64,7 +64,7 @@ struct FilmDecoder::State
         double start = 0.0, end = 0.0;
         timesOf (*pictureFrame, start, end);
 
-        if (dropping && end <= target + kTimeEpsilon)
+        if (dropping && end <= target + kFrameTimeTolerance)
         {
             av_frame_unref (candidate.get());
             av_frame_move_ref (candidate.get(), pictureFrame.get());
@@ -350,9 +350,13 @@ void FilmDecoder::convertPicture (std::uint8_t* pixels, int lineStride)
     auto& s = *state;
     const auto& frame = *s.pictureFrame;
 
+    // swscale's fast YUV to BGRA loops leave the last pixels of each row
+    // unwritten when the width is not a multiple of their step; its exact
+    // path covers every pixel.
+    const int flags = SWS_BILINEAR | (s.width % kFastScalerStep != 0 ? SWS_ACCURATE_RND : 0);
     const auto* previous = s.scaler.get();
     s.scaler.reset (sws_getCachedContext (s.scaler.release(), frame.width, frame.height, (AVPixelFormat) frame.format,
-                                          s.width, s.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+                                          s.width, s.height, AV_PIX_FMT_BGRA, flags, nullptr, nullptr, nullptr));
     if (s.scaler == nullptr)
     {
         for (int y = 0; y < s.height; ++y)

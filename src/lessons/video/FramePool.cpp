@@ -3,13 +3,6 @@
 namespace tonequill
 {
 
-namespace
-{
-    // The clock and the frames' times come from different sums; a frame
-    // this close ahead of the position counts as due.
-    constexpr double kDueEpsilon = 1.0e-4;
-}
-
 void FramePool::allocate (int count, int width, int height)
 {
     release();
@@ -92,7 +85,7 @@ bool FramePool::showDue (double position, int generation)
     // The newest frame whose time has come; right after a seek the first
     // frame is shown even when it starts after the position.
     size_t due = readyFrames.size();
-    for (size_t i = 0; i < readyFrames.size() && readyFrames[i]->start <= position + kDueEpsilon; ++i)
+    for (size_t i = 0; i < readyFrames.size() && readyFrames[i]->start <= position + kFrameTimeTolerance; ++i)
         due = i;
 
     const bool afterSeek = shown == nullptr || shown->generation != generation;
@@ -115,7 +108,7 @@ bool FramePool::showDue (double position, int generation)
 bool FramePool::showsFrameFor (double position, int generation) const
 {
     const std::lock_guard<std::mutex> guard (lock);
-    return shown != nullptr && shown->generation == generation && (position < shown->end || shown->last);
+    return shown != nullptr && shown->generation == generation && (position + kFrameTimeTolerance < shown->end || shown->last);
 }
 
 int FramePool::getNumFree() const

@@ -22,6 +22,11 @@
 namespace tonequill
 {
 
+/** Frame times and the clock come from different sums of ticks; within this
+    many seconds two times are the same. The decoder's choice of the frame
+    for a seek and the pool's choice of the frame to show both use it. */
+inline constexpr double kFrameTimeTolerance = 1.0e-4;
+
 struct FilmFrame
 {
     juce::Image image;
