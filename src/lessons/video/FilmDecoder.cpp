@@ -1,5 +1,6 @@
 #include "lessons/video/FilmDecoder.h"
 #include <atomic>
+#include <sys/stat.h>
 #include <cmath>
 #include "lessons/video/FfmpegSupport.h"
 #include "lessons/video/FramePool.h"
@@ -151,7 +152,9 @@ juce::Result FilmDecoder::open (const juce::File& file, FilmSoundMode soundMode)
     ffmpeg::quietenLibraryLog();
     auto s = std::make_unique<State>();
 
-    if (! file.existsAsFile())
+    // Only a regular file: opening a pipe or a device would wait for ever.
+    struct stat info {};
+    if (stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
         return fail ("There is no film at " + file.getFullPathName());
 
     const auto fileSize = file.getSize();

@@ -1,6 +1,7 @@
 // The real back end with its clock moved by hand: exact seeks, playing to the
 // end, the rate, the film's size and length, and damaged or foreign files.
 
+#include <sys/stat.h>
 #include "BackendTestSupport.h"
 
 using namespace tonequill;
@@ -115,9 +116,12 @@ TEST_F (FfmpegVideoBackendTest, BadFilesFailCleanlyOrPlayWhatDecodes)
 {
     const int threadsBefore = countThreads();
     const auto missing = films.folder.getChildFile ("Missing.mp4");
+    const auto pipe = films.folder.getChildFile ("Pipe.mp4");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
 
     const struct { const char* name; const juce::File* file; bool loads; double minEnd, maxEnd; } cases[] = {
         { "missing", &missing, false, 0, 0 },
+        { "a pipe named .mp4, which would never end", &pipe, false, 0, 0 },
         { "empty", &films.emptyFile, false, 0, 0 },
         { "text named .mp4", &films.textFile, false, 0, 0 },
         { "sound without a picture", &films.soundOnly, false, 0, 0 },
@@ -159,4 +163,6 @@ TEST_F (FfmpegVideoBackendTest, BadFilesFailCleanlyOrPlayWhatDecodes)
         EXPECT_FALSE (backend.isDecoding());
         EXPECT_EQ (countThreads(), threadsBefore) << "a closed film leaves no thread";
     }
+
+    pipe.deleteFile();
 }
