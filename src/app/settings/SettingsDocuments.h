@@ -20,7 +20,8 @@ struct SettingsReadResult
 juce::File getAdjustmentsFile();
 
 /** Parses the settings file into usersMasterXml and the adjustments file into
-    adjustmentsXml. A settings file that does not parse, or whose root is not
+    adjustmentsXml, both through the outside-document reader. A settings file
+    that it refuses, or whose root is not
     "users", is moved aside to "UsersMaster.xml.corrupt" (never overwritten)
     and usersMasterXml stays null, so the start runs as a first run. */
 SettingsReadResult readSettingsDocuments();
