@@ -21,9 +21,9 @@ juce::File getAdjustmentsFile();
 
 /** Parses the settings file into usersMasterXml and the adjustments file into
     adjustmentsXml, both through the outside-document reader. A settings file
-    that it refuses, or whose root is not
-    "users", is moved aside to "UsersMaster.xml.corrupt" (never overwritten)
-    and usersMasterXml stays null, so the start runs as a first run. */
+    that it refuses, or whose root is not "users", is moved aside to
+    "UsersMaster.xml.corrupt" (never overwritten) and usersMasterXml stays
+    null, so the start runs as a first run. */
 SettingsReadResult readSettingsDocuments();
 
 /** First run: a new "users" root becomes usersMasterXml and is written, with its folders. */
