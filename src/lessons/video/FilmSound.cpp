@@ -1,4 +1,5 @@
 #include "lessons/video/FilmSound.h"
+#include <algorithm>
 #include <cmath>
 #include "lessons/video/FfmpegSupport.h"
 
@@ -27,6 +28,8 @@ void FilmSound::prepareToPlay (int, double newSampleRate)
     const std::lock_guard<std::mutex> guard (writerLock);
     const int capacity = juce::jmax (2, (int) std::lround (newSampleRate * kFifoSeconds)) + 1;
     fifoBuffer.setSize (kChannels, capacity);
+    for (int c = 0; c < kChannels; ++c)
+        fifoChannels[(size_t) c] = fifoBuffer.getWritePointer (c);
     fifo.setTotalSize (capacity);
     fifo.reset();
     staging.setSize (kChannels, kMinStagingSamples);
@@ -140,20 +143,20 @@ void FilmSound::read (const juce::AudioSourceChannelInfo& info, int offset, int 
     if (outChannels == 1)
     {
         // A mono output hears both sides.
-        for (int c = 0; c < kChannels; ++c)
+        for (const auto* channel : fifoChannels)
         {
-            out.addFrom (0, at, fifoBuffer, c, start1, size1, 0.5f);
+            out.addFrom (0, at, channel + start1, size1, 0.5f);
             if (size2 > 0)
-                out.addFrom (0, at + size1, fifoBuffer, c, start2, size2, 0.5f);
+                out.addFrom (0, at + size1, channel + start2, size2, 0.5f);
         }
     }
     else
     {
         for (int c = 0; c < juce::jmin (outChannels, kChannels); ++c)
         {
-            out.copyFrom (c, at, fifoBuffer, c, start1, size1);
+            out.copyFrom (c, at, fifoChannels[(size_t) c] + start1, size1);
             if (size2 > 0)
-                out.copyFrom (c, at + size1, fifoBuffer, c, start2, size2);
+                out.copyFrom (c, at + size1, fifoChannels[(size_t) c] + start2, size2);
         }
     }
 
@@ -273,9 +276,9 @@ void FilmSound::writeStaged()
     fifo.prepareToWrite (stagedCount, start1, size1, start2, size2);
     for (int c = 0; c < kChannels; ++c)
     {
-        fifoBuffer.copyFrom (c, start1, staging, c, stagedStart, size1);
-        if (size2 > 0)
-            fifoBuffer.copyFrom (c, start2, staging, c, stagedStart + size1, size2);
+        const auto* source = staging.getReadPointer (c, stagedStart);
+        std::copy_n (source, size1, fifoChannels[(size_t) c] + start1);
+        std::copy_n (source + size1, size2, fifoChannels[(size_t) c] + start2);
     }
     fifo.finishedWrite (size1 + size2);
     totalWritten += size1 + size2;

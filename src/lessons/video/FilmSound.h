@@ -18,6 +18,7 @@
 // older (the sound before a seek, or what an underrun made late) and pads
 // with silence what is early, so the sound stays on the picture's time.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -100,9 +101,12 @@ private:
 
     const VideoStatus& status;
 
-    // Set up by prepareToPlay; the writer works under writerLock.
+    // Set up by prepareToPlay; the writer works under writerLock. Both sides
+    // use the FIFO's samples through plain pointers: the buffer's own copy
+    // functions would both touch its "is clear" flag.
     std::mutex writerLock;
     juce::AudioBuffer<float> fifoBuffer;
+    std::array<float*, 2> fifoChannels {};
     juce::AbstractFifo fifo { 1 };
     std::atomic<double> sampleRate { 0.0 };
     std::atomic<bool> prepared { false };

@@ -28,12 +28,13 @@ public:
         std::array<std::uint64_t, numWords> copy {};
         std::memcpy (copy.data(), static_cast<const void*> (&value), sizeof (Value));
 
+        // Each word's release store keeps the busy mark before it; a reader
+        // that sees a new word therefore sees the mark when it checks again.
         const auto version = sequence.load (std::memory_order_relaxed);
         sequence.store (version + 1, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
 
         for (std::size_t i = 0; i < numWords; ++i)
-            words[i].store (copy[i], std::memory_order_relaxed);
+            words[i].store (copy[i], std::memory_order_release);
 
         sequence.store (version + 2, std::memory_order_release);
     }
@@ -47,9 +48,8 @@ public:
 
         std::array<std::uint64_t, numWords> copy {};
         for (std::size_t i = 0; i < numWords; ++i)
-            copy[i] = words[i].load (std::memory_order_relaxed);
+            copy[i] = words[i].load (std::memory_order_acquire);
 
-        std::atomic_thread_fence (std::memory_order_acquire);
         if (sequence.load (std::memory_order_relaxed) != before)
             return false;
 
