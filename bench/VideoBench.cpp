@@ -109,9 +109,10 @@ BENCHMARK (BM_DecodeFilmSecond720p)->Unit (benchmark::kMillisecond);
 static void BM_LoadCourseFilm (benchmark::State& state)
 {
     FfmpegVideoBackend backend (std::make_shared<ManualVideoClock>());
+    const auto& film = BenchFilms::get().course;
     for (auto _ : state)
     {
-        if (backend.load (BenchFilms::get().course, FilmSoundMode::off).failed())
+        if (backend.load (film, FilmSoundMode::off).failed())
             return state.SkipWithError ("the course film does not open");
         backend.close();
     }
