@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +28,8 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getControllerPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
