@@ -65,18 +65,21 @@ namespace
         drawRecess (g, kKeyboardWell, 2.0f);
     }
 
-    // The preset box's arrows: a small triangle pointing up in the top three
-    // rows and one pointing down in the bottom three, light grey at 60 %.
+    // The preset box's arrows, pixel by pixel: a triangle pointing up in the
+    // top three rows and one pointing down in the bottom three, the two
+    // middle rows empty; light grey at 60 %.
     void drawPresetBoxArrows (juce::Graphics& g, const PictureFrame& frame)
     {
-        const auto w = (float) frame.width;
-        const auto h = (float) frame.height;
+        constexpr int kArrowRows = 3;
         g.setColour (juce::Colour::fromRGBA (183, 183, 183, 153));
 
-        juce::Path arrows;
-        arrows.addTriangle (w * 0.5f, 0.0f, w - 1.0f, 3.0f, 1.0f, 3.0f);
-        arrows.addTriangle (1.0f, h - 3.0f, w - 1.0f, h - 3.0f, w * 0.5f, h);
-        g.fillPath (arrows);
+        for (int row = 0; row < kArrowRows; ++row)
+        {
+            const int inset = kArrowRows - row;     // 3, 2, 1 pixels in from each side
+            const int width = frame.width - 2 * inset;
+            g.fillRect (inset, row, width, 1);
+            g.fillRect (inset, frame.height - 1 - row, width, 1);
+        }
     }
 }
 
