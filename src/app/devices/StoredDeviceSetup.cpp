@@ -25,11 +25,6 @@ namespace
         return setup.getStringAttribute ("audioOutputDeviceName").isNotEmpty()
             || setup.getStringAttribute ("audioDeviceName").isNotEmpty();
     }
-
-    bool isEmptyElement (const juce::XmlElement& element)
-    {
-        return element.getNumAttributes() == 0 && element.getNumChildElements() == 0;
-    }
 }
 
 const juce::XmlElement* findStoredDeviceSetup (const juce::XmlElement& settingsRoot)
@@ -42,7 +37,8 @@ bool storeDeviceSetup (juce::XmlElement& settingsRoot, const juce::AudioDeviceMa
 {
     auto state = manager.createStateXml();
 
-    if (state == nullptr || isEmptyElement (*state))
+    // Nothing chosen yet: no element at all, rather than an empty one.
+    if (state == nullptr)
         return false;
 
     if (auto* old = findSetupChild (settingsRoot))

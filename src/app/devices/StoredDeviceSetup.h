@@ -9,7 +9,7 @@
 // Two rules keep a machine with a working sound card from staying silent:
 //   - an element that names no output device counts as absent, so the
 //     manager falls back to the default device rather than opening nothing;
-//   - an empty element (no attributes, no children) is never stored.
+//   - while nothing has been chosen, no element is stored (not an empty one).
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -22,8 +22,8 @@ const juce::XmlElement* findStoredDeviceSetup (const juce::XmlElement& settingsR
 
 /** Puts the manager's explicitly chosen state into the settings root: it
     takes the place of the first "DEVICESETUP" child, or is appended as the
-    last child when there is none. When the manager has no chosen state, or
-    an empty one, the root is left as it is. The file is not written.
+    last child when there is none. When the manager has no chosen state the
+    root is left as it is. The file is not written.
     Returns whether a state was stored. */
 bool storeDeviceSetup (juce::XmlElement& settingsRoot, const juce::AudioDeviceManager& manager);
 
