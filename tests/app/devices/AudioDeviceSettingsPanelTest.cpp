@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "FakeAudioDevices.h"
+#include "SettingsDialogDriver.h"
 #include "../../ui/UiTestHelpers.h"
 #include "app/devices/AudioDeviceSettingsPanel.h"
 #include "app/devices/StoredDeviceSetup.h"
@@ -9,24 +10,6 @@ namespace tonequill
 {
 namespace
 {
-
-juce::StringArray itemTexts (const juce::ComboBox& box)
-{
-    juce::StringArray texts;
-    for (int i = 0; i < box.getNumItems(); ++i)
-        texts.add (box.getItemText (i));
-    return texts;
-}
-
-/** Chooses an item as the user does; the box tells its listeners at once. */
-void choose (juce::ComboBox& box, const juce::String& text)
-{
-    for (int i = 0; i < box.getNumItems(); ++i)
-        if (box.getItemText (i) == text)
-            return box.setSelectedId (box.getItemId (i), juce::sendNotificationSync);
-
-    ADD_FAILURE() << "no item " << text;
-}
 
 juce::BigInteger channels (std::initializer_list<int> set)
 {
@@ -83,14 +66,14 @@ TEST_F (AudioPanel, ListsTheDevicesAndShowsPairsOnlyForMoreThanTwoOutputs)
 {
     auto panel = makePanel();
     ASSERT_NE (panel->outputDeviceBox, nullptr);
-    EXPECT_EQ (itemTexts (*panel->outputDeviceBox),
+    EXPECT_EQ (test::itemTexts (*panel->outputDeviceBox),
                (juce::StringArray { "Stereo Out", "Eight Out", "Small Buffers", "Broken Out", "<< none >>" }));
     EXPECT_EQ (panel->outputDeviceBox->getText(), "Stereo Out");
     EXPECT_TRUE (panel->testButton->isEnabled());
     EXPECT_EQ (panel->outputChannelList, nullptr);
     EXPECT_EQ (panel->inputDeviceBox, nullptr);     // the dialog wants no inputs
 
-    choose (*panel->outputDeviceBox, "Eight Out");
+    test::choose (*panel->outputDeviceBox, "Eight Out");
     test::pumpMessages();
 
     EXPECT_EQ (manager.getCurrentAudioDevice()->getName(), "Eight Out");
@@ -128,10 +111,10 @@ TEST_F (AudioPanel, ChoosingARateReopensTheDeviceAtIt)
 {
     auto panel = makePanel();
     ASSERT_NE (panel->sampleRateBox, nullptr);
-    EXPECT_EQ (itemTexts (*panel->sampleRateBox), (juce::StringArray { "44100 Hz", "48000 Hz" }));
+    EXPECT_EQ (test::itemTexts (*panel->sampleRateBox), (juce::StringArray { "44100 Hz", "48000 Hz" }));
     EXPECT_EQ (panel->sampleRateBox->getSelectedId(), 44100);
 
-    choose (*panel->sampleRateBox, "48000 Hz");
+    test::choose (*panel->sampleRateBox, "48000 Hz");
     test::pumpMessages();
 
     EXPECT_EQ (manager.getCurrentAudioDevice()->getCurrentSampleRate(), 48000.0);
@@ -146,7 +129,7 @@ TEST_F (AudioPanel, TheFirstSetUpAsksOnceForA512SampleBuffer)
     auto panel = makePanel();
 
     ASSERT_NE (panel->bufferSizeBox, nullptr);
-    EXPECT_EQ (itemTexts (*panel->bufferSizeBox),
+    EXPECT_EQ (test::itemTexts (*panel->bufferSizeBox),
                (juce::StringArray { "256 samples (5.8 ms)", "512 samples (11.6 ms)", "1024 samples (23.2 ms)" }));
     EXPECT_EQ (panel->bufferSizeBox->getSelectedId(), 512);
     EXPECT_FALSE (firstDeviceSetup);
@@ -196,7 +179,7 @@ TEST_F (AudioPanel, TheFoldHeaderStartsShutAndTheFoldedBoxesCountForTheHeight)
     EXPECT_EQ (panel->getHeight(), 100);
 
     // The fold survives the rebuilds that follow every change of the manager.
-    choose (*panel->outputDeviceBox, "Eight Out");
+    test::choose (*panel->outputDeviceBox, "Eight Out");
     test::pumpMessages();
     EXPECT_TRUE (panel->sampleRateBox->isVisible());
     EXPECT_EQ (panel->bufferSizeBox->getY(), 30 + 76 + 42);     // below the channel list now
@@ -212,7 +195,7 @@ TEST_F (AudioPanel, ADeviceThatFailsToOpenIsReportedAndLeavesNoDeviceOpen)
     });
 
     auto panel = makePanel();
-    choose (*panel->outputDeviceBox, "Broken Out");
+    test::choose (*panel->outputDeviceBox, "Broken Out");
 
     ASSERT_EQ (shown.size(), 1u);
     EXPECT_EQ (shown[0].title, "Error when trying to open device");
@@ -229,7 +212,7 @@ TEST_F (AudioPanel, ADeviceThatFailsToOpenIsReportedAndLeavesNoDeviceOpen)
 TEST_F (AudioPanel, ChoosingNoneClosesTheDevice)
 {
     auto panel = makePanel();
-    choose (*panel->outputDeviceBox, "<< none >>");
+    test::choose (*panel->outputDeviceBox, "<< none >>");
     test::pumpMessages();
 
     EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
@@ -239,6 +222,19 @@ TEST_F (AudioPanel, ChoosingNoneClosesTheDevice)
     EXPECT_EQ (panel->getHeight(), 38 + 4);     // the fold header is the lowest child left
 }
 
+TEST_F (AudioPanel, AConfigurationWithInputsAddsTheInputBoxAndItsLevelMeter)
+{
+    AudioDeviceSettingsPanel panel (*manager.getCurrentDeviceTypeObject(), { &manager, 1, 2, 2, 2, true });
+    panel.setSize (500, panel.getHeight());
+
+    ASSERT_NE (panel.inputDeviceBox, nullptr);
+    EXPECT_EQ (panel.inputDeviceLabel->getText(), "Audio Input:");
+    EXPECT_EQ (panel.inputDeviceBox->getBounds(), juce::Rectangle<int> (175, 30, 202, 24));
+    ASSERT_NE (panel.inputLevelMeter, nullptr);
+    EXPECT_EQ (panel.inputLevelMeter->getBounds(), juce::Rectangle<int> (385, 30, 90, 24));
+    EXPECT_EQ (panel.sampleRateBox->getY(), 60 + 12);
+}
+
 TEST (AudioPanelWithoutDevices, ShowsNoneWithTestOffAndChoosesNothing)
 {
     juce::AudioDeviceManager manager;
@@ -246,7 +242,7 @@ TEST (AudioPanelWithoutDevices, ShowsNoneWithTestOffAndChoosesNothing)
     EXPECT_FALSE (initialiseDeviceManager (manager, nullptr));
 
     AudioDeviceSettingsPanel panel (*manager.getCurrentDeviceTypeObject(), { &manager, 0, 0, 2, 2, true });
-    EXPECT_EQ (itemTexts (*panel.outputDeviceBox), (juce::StringArray { "<< none >>" }));
+    EXPECT_EQ (test::itemTexts (*panel.outputDeviceBox), (juce::StringArray { "<< none >>" }));
     EXPECT_EQ (panel.outputDeviceBox->getText(), "<< none >>");
     EXPECT_FALSE (panel.testButton->isEnabled());
     EXPECT_EQ (panel.sampleRateBox, nullptr);

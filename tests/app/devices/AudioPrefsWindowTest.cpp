@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "FakeAudioDevices.h"
+#include "SettingsDialogDriver.h"
 #include "TemporaryDataFolders.h"
 #include "../../ui/UiTestHelpers.h"
 #include "app/devices/AudioPrefs.h"
@@ -7,65 +8,13 @@
 #include "app/devices/MidiInputs.h"
 #include "app/devices/StoredDeviceSetup.h"
 #include "app/settings/OutsideXml.h"
+#include "ui/alerts/MyAlertWindow.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 
 namespace tonequill
 {
 namespace
 {
-
-/** Acts on the dialog once its modal loop runs; the action is to close it.
-    A dialog still open five seconds later is closed as a failure, so that a
-    broken close cannot hang the tests. */
-class WhileOpen : private juce::Timer
-{
-public:
-    explicit WhileOpen (std::function<void (AudioPrefsWindow&)> actionToRun)
-        : action (std::move (actionToRun))
-    {
-        startTimer (kSettleMs);
-    }
-
-    ~WhileOpen() override { stopTimer(); }
-
-private:
-    static constexpr int kSettleMs = 200;       // the boxes' notifications have arrived by then
-    static constexpr int kGiveUpMs = 5000;
-
-    void timerCallback() override
-    {
-        auto* window = dynamic_cast<AudioPrefsWindow*> (juce::Component::getCurrentlyModalComponent());
-
-        if (window == nullptr)
-        {
-            stopTimer();
-            return;
-        }
-
-        if (action != nullptr)
-        {
-            std::exchange (action, nullptr) (*window);
-            startTimer (kGiveUpMs);
-            return;
-        }
-
-        ADD_FAILURE() << "the dialog did not close";
-        window->setVisible (false);
-        stopTimer();
-    }
-
-    std::function<void (AudioPrefsWindow&)> action;
-};
-
-void pressClose (AudioPrefsWindow& window)  { window.content->closeButton->triggerClick(); }
-void pressEscape (AudioPrefsWindow& window) { window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); }
-
-void runDialog (juce::AudioDeviceManager& manager, std::function<void (AudioPrefsWindow&)> action,
-                std::function<void()> refresh = {}, bool firstSetup = false)
-{
-    WhileOpen driver (std::move (action));
-    AudioPrefsWindow window (manager, std::move (refresh), firstSetup);
-}
 
 juce::StringArray childTags (const juce::XmlElement& root)
 {
@@ -123,7 +72,7 @@ TEST_F (SettingsDialog, CloseStoresTheChosenSetUpInTheOldOnesPlaceAndRewritesThe
 
     for (int opening = 0; opening < 2; ++opening)
     {
-        runDialog (manager, pressClose);
+        test::runDialog (manager, test::pressClose);
 
         const auto file = readBackFile();
         ASSERT_NE (file, nullptr);
@@ -147,7 +96,7 @@ TEST_F (SettingsDialog, WithNothingChosenNoEmptySetUpIsStoredButTheFileIsStillRe
     initialiseDeviceManager (manager, nullptr);
     ASSERT_TRUE (usersMasterFile.deleteFile());
 
-    runDialog (manager, pressClose);
+    test::runDialog (manager, test::pressClose);
 
     EXPECT_EQ (usersMasterXml->getNumChildElements(), 0);
     ASSERT_TRUE (usersMasterFile.existsAsFile());
@@ -165,17 +114,17 @@ TEST_F (SettingsDialog, EscapeAndTheTitleBarStoreTheSetUpButOnlyCloseLearnsMidiI
     initialiseDeviceManager (manager, nullptr);
     chooseDevice ("Eight Out");
 
-    runDialog (manager, pressEscape, refresh);
+    test::runDialog (manager, test::pressEscape, refresh);
     ASSERT_NE (findStoredDeviceSetup (*readBackFile()), nullptr);
 
     usersMasterXml->deleteAllChildElements();
-    runDialog (manager, [] (AudioPrefsWindow& window) { window.closeButtonPressed(); }, refresh);
+    test::runDialog (manager, [] (AudioPrefsWindow& window) { window.closeButtonPressed(); }, refresh);
     ASSERT_NE (findStoredDeviceSetup (*readBackFile()), nullptr);
 
     EXPECT_EQ (knownMidiInputs, (juce::StringArray { "Old Keys", "Unplugged Pads" }));
     EXPECT_EQ (refreshes, 0);
 
-    runDialog (manager, pressClose, refresh);
+    test::runDialog (manager, test::pressClose, refresh);
     EXPECT_EQ (knownMidiInputs, (juce::StringArray { "Old Keys", "Unplugged Pads", "New Keys" }));
     EXPECT_EQ (refreshes, 1);
 }
@@ -186,12 +135,12 @@ TEST_F (SettingsDialog, AtTheFirstRunAManagerWithoutASetUpGetsOneAndA512SampleBu
     manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> ("Other", std::vector<test::FakeDeviceSpec> { { "Other Out", 2 } }));
 
     bool panelShown = false;
-    runDialog (manager, [&panelShown] (AudioPrefsWindow& window)
+    test::runDialog (manager, [&panelShown] (AudioPrefsWindow& window)
     {
         const auto& selector = *window.content->deviceComponent;
         panelShown = selector.deviceTypeBox != nullptr && selector.settingsPanel != nullptr
                   && selector.settingsPanel->outputDeviceBox->getText() == "Stereo Out";
-        pressClose (window);
+        test::pressClose (window);
     }, {}, true);
 
     EXPECT_TRUE (panelShown);
@@ -203,6 +152,29 @@ TEST_F (SettingsDialog, AtTheFirstRunAManagerWithoutASetUpGetsOneAndA512SampleBu
     EXPECT_EQ (stored->getIntAttribute ("audioDeviceBufferSize"), 512);
 }
 
+TEST_F (SettingsDialog, OnAMachineWithoutDevicesItShowsNoneAsksNothingAndStoresNothing)
+{
+    juce::AudioDeviceManager silent;
+    test::useFakeType (silent, {});
+    int boxes = 0;
+    ScopedAlertResponder responder ([&boxes] (const MyAlertWindow::Request&) { ++boxes; return MyAlertWindow::Answer::yes; });
+
+    juce::String shown;
+    bool testEnabled = true;
+    test::runDialog (silent, [&] (AudioPrefsWindow& window)
+    {
+        const auto& panel = *window.content->deviceComponent->settingsPanel;
+        shown = panel.outputDeviceBox->getText();
+        testEnabled = panel.testButton->isEnabled();
+        test::pressClose (window);
+    }, {}, true);
+
+    EXPECT_EQ (shown, "<< none >>");
+    EXPECT_FALSE (testEnabled);
+    EXPECT_EQ (boxes, 0);
+    EXPECT_EQ (usersMasterXml->getNumChildElements(), 0);
+}
+
 TEST_F (SettingsDialog, Screenshot)
 {
     const juce::Array<juce::MidiDeviceInfo> inputs { juce::MidiDeviceInfo ("Keystation 49", "midi-1"), juce::MidiDeviceInfo ("Pad Controller", "midi-2") };
@@ -211,13 +183,13 @@ TEST_F (SettingsDialog, Screenshot)
     chooseDevice ("Eight Out");
 
     juce::Image folded, open;
-    runDialog (manager, [&] (AudioPrefsWindow& window)
+    test::runDialog (manager, [&] (AudioPrefsWindow& window)
     {
         auto& panel = *window.content->deviceComponent->settingsPanel;
         folded = test::render (*window.content);
         panel.advancedHeader->mouseDown (test::makeMouseEvent (*panel.advancedHeader, { 5.0f, 15.0f }));
         open = test::render (*window.content);
-        pressClose (window);
+        test::pressClose (window);
     });
 
     EXPECT_EQ (open.getWidth(), 587);

@@ -155,11 +155,4 @@ inline void useFakeType (juce::AudioDeviceManager& manager, std::vector<FakeDevi
     manager.addAudioDeviceType (std::make_unique<FakeDeviceType> ("Fake", std::move (devices)));
 }
 
-/** Lets the message loop deliver what is pending (change messages, the
-    boxes' asynchronous notifications) for a while. */
-inline void pumpMessages (int milliseconds = 50)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
 } // namespace tonequill::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "FakeAudioDevices.h"
+#include "SettingsDialogDriver.h"
 #include "app/devices/MidiInputs.h"
 #include "app/devices/MyAudioDeviceComponent.h"
 #include "app/devices/StoredDeviceSetup.h"
