@@ -3,6 +3,9 @@
 // lesson's place, the settings file's "lastUser", and saving (also when it fails).
 
 #include "UserFileTestSupport.h"
+#include "../ui/UiTestHelpers.h"
+#include "ui/alerts/MyAlertComponent.h"
+#include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/NewUserDocument.h"
 #include "users/UserAttributes.h"
 
@@ -313,6 +316,16 @@ TEST_F (UserFileTest, AFailingSaveTellsTheUserOnceUntilASaveSucceeds)
     EXPECT_TRUE (boxes[0].message.contains (userFile.getFullPathName()));
     EXPECT_EQ (boxes[0].yesKeyword, "close");
     EXPECT_FALSE (boxes[0].twoButtons);
+    {
+        // As the user sees it, with a path of a usual length.
+        SynthLookAndFeel lookAndFeel;
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        MyAlertComponent box (false, boxes[0].title, boxes[0].yesKeyword,
+                              boxes[0].message.replace (userFile.getFullPathName(), "/home/anna/Documents/Tonequill/Anna.tql"), {});
+        box.setSize (MyAlertComponent::kBoxWidth, MyAlertComponent::kBoxHeight);
+        saveScreenshot (box.createComponentSnapshot (box.getLocalBounds()), "save-failure-box");
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
 
     profile->setSidebarVisible (true);
     EXPECT_FALSE (profile->save());
