@@ -151,7 +151,7 @@ namespace
         masterElement->setAttribute ("totalLessons", total);
     }
 
-    void appendOnYourOwnLessons (const juce::XmlElement& props)
+    void appendOnYourOwnLessons (juce::XmlElement& props)
     {
         for (const auto& row : kOnYourOwnLevels)
         {
@@ -199,7 +199,7 @@ namespace
         level.addChildElement (lesson);
     }
 
-    void applyLevelUpdate (const juce::XmlElement& props, const LevelUpdate& update)
+    void applyLevelUpdate (juce::XmlElement& props, const LevelUpdate& update)
     {
         auto* level = findLevel (&props, update.level);
 
@@ -224,7 +224,7 @@ namespace
         }
     }
 
-    void removeMisplacedQuiz (const juce::XmlElement& props)
+    void removeMisplacedQuiz (juce::XmlElement& props)
     {
         auto* level = findLevel (&props, kMisplacedQuizLevel);
 
