@@ -1,7 +1,5 @@
 // Dated backups of the user file, with the clock set by the test.
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include "UserFileTestSupport.h"
 
 using namespace tonequill;
@@ -103,17 +101,19 @@ TEST_F (DatedBackupTest, OneBackupADayHoldsTheLastState)
 
 TEST_F (DatedBackupTest, AFailedCopyKeepsTheDaysEarlierBackup)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files whatever their permissions";
-
     createSettings();
     profile->setUserFile (userFile.getFullPathName());
     ASSERT_TRUE (userFile.replaceWithText ("<props first=\"1\"/>"));
     profile->backupUserFile();
 
-    chmod (userFile.getFullPathName().toRawUTF8(), 0);
-    profile->backupUserFile();
-    chmod (userFile.getFullPathName().toRawUTF8(), 0644);
+    // The user file cannot be read, but the backup folder can be written.
+    ScopedUnprivilegedFileAccess::setMode (userFile, 0);
+    ScopedUnprivilegedFileAccess::setMode (settingsBackups(), 0777);
+    {
+        ScopedUnprivilegedFileAccess unprivileged;
+        profile->backupUserFile();
+    }
+    ScopedUnprivilegedFileAccess::setMode (userFile, 0644);
 
     const auto backups = settingsBackups().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (backups.size(), 1);

@@ -295,22 +295,12 @@ TEST_F (UserFileTest, AFailingSaveTellsTheUserOnceUntilASaveSucceeds)
 {
     openUser (kThreeLevels);
 
-    // Root may write into read-only folders, so the folder is moved away and
-    // a plain file takes its place: no user can write there.
-    const auto aside = root.getChildFile ("Users aside");
-    const auto blockFolder = [&]
-    {
-        ASSERT_TRUE (userFolder.moveFileTo (aside));
-        ASSERT_TRUE (userFolder.replaceWithText ("not a folder"));
-    };
-    const auto unblockFolder = [&]
-    {
-        ASSERT_TRUE (userFolder.deleteFile());
-        ASSERT_TRUE (aside.moveFileTo (userFolder));
-    };
+    // The writes run as an unprivileged user's, for whom making the folder
+    // read-only (and writable again) decides.
+    const auto unprivileged = [] (auto&& write) { ScopedUnprivilegedFileAccess access; return write(); };
+    ScopedUnprivilegedFileAccess::setMode (userFolder, 0555);
 
-    blockFolder();
-    profile->setCurrentLesson ("Three", "c1");
+    unprivileged ([&] { profile->setCurrentLesson ("Three", "c1"); return 0; });
     ASSERT_EQ (boxes.size(), 1);
     EXPECT_TRUE (boxes[0].title.containsIgnoreCase ("not being saved"));
     EXPECT_TRUE (boxes[0].message.contains (userFile.getFullPathName()));
@@ -327,21 +317,21 @@ TEST_F (UserFileTest, AFailingSaveTellsTheUserOnceUntilASaveSucceeds)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     }
 
-    profile->setSidebarVisible (true);
-    EXPECT_FALSE (profile->save());
+    unprivileged ([&] { profile->setSidebarVisible (true); return 0; });
+    EXPECT_FALSE (unprivileged ([&] { return profile->save(); }));
     EXPECT_EQ (boxes.size(), 1) << "later failures in a row stay quiet";
     EXPECT_EQ (profile->props->getStringAttribute ("currentLesson"), "c1") << "memory keeps the change";
 
-    unblockFolder();
-    EXPECT_TRUE (profile->save());
+    ScopedUnprivilegedFileAccess::setMode (userFolder, 0777);
+    EXPECT_TRUE (unprivileged ([&] { return profile->save(); }));
     const auto back = readBack();
     ASSERT_NE (back, nullptr);
     EXPECT_EQ (back->getStringAttribute ("currentLesson"), "c1");
     EXPECT_EQ (back->getStringAttribute ("sidebarIsVisible"), "true");
     EXPECT_EQ (userFile.loadFileAsString(), documentText()) << "the whole document";
 
-    blockFolder();
-    profile->clearProgress();
+    ScopedUnprivilegedFileAccess::setMode (userFolder, 0555);
+    unprivileged ([&] { profile->clearProgress(); return 0; });
     EXPECT_EQ (boxes.size(), 2) << "a new failure after a success tells again";
-    unblockFolder();
+    ScopedUnprivilegedFileAccess::setMode (userFolder, 0755);
 }
