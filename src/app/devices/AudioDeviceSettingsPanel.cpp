@@ -40,7 +40,7 @@ AudioDeviceSettingsPanel::AudioDeviceSettingsPanel (juce::AudioIODeviceType& dev
       testImage (EmbeddedPictures::get ("deviceTestImage")),
       testDownImage (EmbeddedPictures::get ("deviceTestPressedImage")),
       boxImages { EmbeddedPictures::get ("deviceBoxImage") },
-      labelFont (juce::Font (EmbeddedTypefaces::getSans()).withHeight (kLabelFontHeight))
+      labelFont (getDeviceLabelFont())
 {
     advancedHeader = std::make_unique<AdvancedSettingsComponent> (this);
     addAndMakeVisible (*advancedHeader);
@@ -65,10 +65,15 @@ std::unique_ptr<MyComboBox> AudioDeviceSettingsPanel::makeBox (const juce::Strin
     return box;
 }
 
-std::unique_ptr<juce::Label> AudioDeviceSettingsPanel::makeLabel (const juce::String& text, juce::Component& control)
+juce::Font getDeviceLabelFont()
+{
+    return juce::Font (EmbeddedTypefaces::getSans()).withHeight (kLabelFontHeight);
+}
+
+std::unique_ptr<juce::Label> makeDeviceLabel (const juce::String& text, const juce::Font& font, juce::Component& control)
 {
     auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (labelFont);
+    label->setFont (font);
     label->setColour (juce::Label::textColourId, kLabelColour);
     label->setJustificationType (juce::Justification::centredRight);
     label->attachToComponent (&control, true);
@@ -119,14 +124,14 @@ void AudioDeviceSettingsPanel::refreshDeviceBox (bool inputs)
             if (inputs)
             {
                 box = makeBox ("audio input", kLabelColour);
-                inputDeviceLabel = makeLabel (TRANS ("Audio Input:"), *box);
+                inputDeviceLabel = makeDeviceLabel (TRANS ("Audio Input:"), labelFont, *box);
                 inputLevelMeter = std::make_unique<SimpleDeviceManagerInputLevelMeter> (*setup.manager);
                 addAndMakeVisible (*inputLevelMeter);
             }
             else
             {
                 box = makeBox ("audio output", juce::Colours::black);
-                outputDeviceLabel = makeLabel (separate ? TRANS ("Audio Output:") : TRANS ("Device:"), *box);
+                outputDeviceLabel = makeDeviceLabel (separate ? TRANS ("Audio Output:") : TRANS ("Device:"), labelFont, *box);
 
                 if (setup.maxOutputChannels > 0)
                 {
@@ -201,7 +206,7 @@ void AudioDeviceSettingsPanel::refreshChannelList (ChannelSelectorListBox::BoxTy
                                                              outputs ? TRANS ("(no audio output channels found)")
                                                                      : TRANS ("(no audio input channels found)"));
             addAndMakeVisible (*list);
-            label = makeLabel (outputs ? TRANS ("Active Output Channels:") : TRANS ("Active Input Channels:"), *list);
+            label = makeDeviceLabel (outputs ? TRANS ("Active Output Channels:") : TRANS ("Active Input Channels:"), labelFont, *list);
         }
 
         list->refresh();
@@ -218,7 +223,7 @@ void AudioDeviceSettingsPanel::refreshSampleRateBox (juce::AudioIODevice& device
     if (sampleRateBox == nullptr)
     {
         sampleRateBox = makeBox ("sample rate", kLabelColour);
-        sampleRateLabel = makeLabel (TRANS ("Sample Rate:"), *sampleRateBox);
+        sampleRateLabel = makeDeviceLabel (TRANS ("Sample Rate:"), labelFont, *sampleRateBox);
     }
     else
     {
@@ -243,7 +248,7 @@ void AudioDeviceSettingsPanel::refreshBufferSizeBox (juce::AudioIODevice& device
     if (bufferSizeBox == nullptr)
     {
         bufferSizeBox = makeBox ("buffer size", kLabelColour);
-        bufferSizeLabel = makeLabel (TRANS ("Audio Buffer Size:"), *bufferSizeBox);
+        bufferSizeLabel = makeDeviceLabel (TRANS ("Audio Buffer Size:"), labelFont, *bufferSizeBox);
     }
     else
     {

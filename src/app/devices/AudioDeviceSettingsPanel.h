@@ -33,6 +33,12 @@ extern bool firstDeviceSetup;
 /** The buffer size asked for at the first set-up. */
 constexpr int kFirstSetupBufferSize = 512;
 
+/** The font of the device settings' captions: the embedded sans at 14. */
+juce::Font getDeviceLabelFont();
+
+/** A caption of the device settings in that font, attached to the left of its control. */
+std::unique_ptr<juce::Label> makeDeviceLabel (const juce::String& text, const juce::Font& font, juce::Component& control);
+
 class AudioDeviceSettingsPanel : public juce::Component,
                                  public juce::ChangeListener,
                                  public juce::ComboBox::Listener,
@@ -71,7 +77,6 @@ public:
 
 private:
     std::unique_ptr<MyComboBox> makeBox (const juce::String& name, juce::Colour textColour);
-    std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Component& control);
 
     void refreshDeviceBox (bool inputs);
     void fillDeviceBox (MyComboBox& box, bool inputs);

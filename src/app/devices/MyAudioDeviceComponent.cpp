@@ -1,16 +1,13 @@
 #include "MyAudioDeviceComponent.h"
 #include "MidiInputs.h"
 #include "ui/resources/EmbeddedPictures.h"
-#include "ui/resources/EmbeddedTypefaces.h"
 
 namespace tonequill
 {
 
 namespace
 {
-    const juce::Colour kLabelColour { 0xff363636 };
     const juce::Colour kNoInputsColour { 0xff808080 };
-    constexpr float kLabelFontHeight = 14.0f;
 
     // Layout (for the dialog's 500 pixels the controls start at 175).
     constexpr float kLeft = 0.35f;
@@ -29,7 +26,7 @@ MyAudioDeviceComponent::MyAudioDeviceComponent (juce::AudioDeviceManager& manage
                                                 bool showMidiInputs, bool stereoPairs, bool firstSetup)
     : deviceManager (manager),
       boxImages { EmbeddedPictures::get ("deviceBoxImage") },
-      labelFont (juce::Font (EmbeddedTypefaces::getSans()).withHeight (kLabelFontHeight)),
+      labelFont (getDeviceLabelFont()),
       minOutputChannels (minOutputs),
       maxOutputChannels (maxOutputs),
       minInputChannels (minInputs),
@@ -54,14 +51,14 @@ MyAudioDeviceComponent::MyAudioDeviceComponent (juce::AudioDeviceManager& manage
 
         addAndMakeVisible (*deviceTypeBox);
         deviceTypeBox->addListener (this);
-        deviceTypeLabel = makeLabel (TRANS ("Audio Device Type:"), *deviceTypeBox);
+        deviceTypeLabel = makeDeviceLabel (TRANS ("Audio Device Type:"), labelFont, *deviceTypeBox);
     }
 
     if (showMidiInputs)
     {
         midiInputList = std::make_unique<MidiInputSelectorComponentListBox> (deviceManager);
         addAndMakeVisible (*midiInputList);
-        midiInputLabel = makeLabel (TRANS ("Active MIDI inputs:"), *midiInputList);
+        midiInputLabel = makeDeviceLabel (TRANS ("Active MIDI inputs:"), labelFont, *midiInputList);
     }
 
     deviceManager.addChangeListener (this);
@@ -76,16 +73,6 @@ MyAudioDeviceComponent::~MyAudioDeviceComponent()
     deviceManager.removeChangeListener (this);
     watcher.reset();
     cancelPendingUpdate();
-}
-
-std::unique_ptr<juce::Label> MyAudioDeviceComponent::makeLabel (const juce::String& text, juce::Component& control)
-{
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (labelFont);
-    label->setColour (juce::Label::textColourId, kLabelColour);
-    label->setJustificationType (juce::Justification::centredRight);
-    label->attachToComponent (&control, true);
-    return label;
 }
 
 //==============================================================================

@@ -99,8 +99,6 @@ public:
     std::unique_ptr<DeviceWatcher> watcher;
 
 private:
-    std::unique_ptr<juce::Label> makeLabel (const juce::String& text, juce::Component& control);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyAudioDeviceComponent)
 };
 
