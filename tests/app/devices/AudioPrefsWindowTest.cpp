@@ -132,7 +132,7 @@ TEST_F (SettingsDialog, EscapeAndTheTitleBarStoreTheSetUpButOnlyCloseLearnsMidiI
 TEST_F (SettingsDialog, AtTheFirstRunAManagerWithoutASetUpGetsOneAndA512SampleBuffer)
 {
     // Two types: without a current type the dialog would show no audio panel.
-    manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> ("Other", std::vector<test::FakeDeviceSpec> { { "Other Out", 2 } }));
+    manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> ("Other", std::vector<test::FakeDeviceInfo> { { "Other Out", 2 } }));
 
     bool panelShown = false;
     test::runDialog (manager, [&panelShown] (AudioPrefsWindow& window)

@@ -11,7 +11,7 @@
 namespace tonequill::test
 {
 
-struct FakeDeviceSpec
+struct FakeDeviceInfo
 {
     juce::String name;
     int numOutputs = 2;
@@ -32,24 +32,24 @@ struct FakeDeviceSpec
 class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
-    FakeAudioDevice (const FakeDeviceSpec& s, const juce::String& deviceTypeName)
-        : juce::AudioIODevice (s.name, deviceTypeName), spec (s) {}
+    FakeAudioDevice (const FakeDeviceInfo& s, const juce::String& deviceTypeName)
+        : juce::AudioIODevice (s.name, deviceTypeName), info (s) {}
 
     ~FakeAudioDevice() override { close(); }
 
-    juce::StringArray getOutputChannelNames() override { return spec.outputNames(); }
+    juce::StringArray getOutputChannelNames() override { return info.outputNames(); }
     juce::StringArray getInputChannelNames() override { return {}; }
-    juce::Array<double> getAvailableSampleRates() override { return spec.rates; }
-    juce::Array<int> getAvailableBufferSizes() override { return spec.bufferSizes; }
-    int getDefaultBufferSize() override { return spec.defaultBufferSize; }
+    juce::Array<double> getAvailableSampleRates() override { return info.rates; }
+    juce::Array<int> getAvailableBufferSizes() override { return info.bufferSizes; }
+    int getDefaultBufferSize() override { return info.defaultBufferSize; }
 
     juce::String open (const juce::BigInteger&, const juce::BigInteger& outputs, double rate, int bufferSize) override
     {
-        if (spec.failsToOpen)
+        if (info.failsToOpen)
             return "The fake device refuses to open";
 
         activeOutputs = outputs;
-        activeOutputs.setRange (spec.numOutputs, juce::jmax (0, activeOutputs.getHighestBit() + 1 - spec.numOutputs), false);
+        activeOutputs.setRange (info.numOutputs, juce::jmax (0, activeOutputs.getHighestBit() + 1 - info.numOutputs), false);
         currentRate = rate;
         currentBufferSize = bufferSize;
         opened = true;
@@ -88,7 +88,7 @@ public:
     int getInputLatencyInSamples() override { return 0; }
 
 private:
-    FakeDeviceSpec spec;
+    FakeDeviceInfo info;
     juce::BigInteger activeOutputs;
     double currentRate = 0.0;
     int currentBufferSize = 0;
@@ -99,8 +99,8 @@ private:
 class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
-    FakeDeviceType (const juce::String& name, std::vector<FakeDeviceSpec> deviceSpecs)
-        : juce::AudioIODeviceType (name), specs (std::move (deviceSpecs)) {}
+    FakeDeviceType (const juce::String& name, std::vector<FakeDeviceInfo> deviceInfos)
+        : juce::AudioIODeviceType (name), infos (std::move (deviceInfos)) {}
 
     void scanForDevices() override {}
 
@@ -108,8 +108,8 @@ public:
     {
         juce::StringArray names;
         if (! wantInputNames)
-            for (const auto& spec : specs)
-                names.add (spec.name);
+            for (const auto& info : infos)
+                names.add (info.name);
         return names;
     }
 
@@ -126,19 +126,19 @@ public:
 
     juce::AudioIODevice* createDevice (const juce::String& outputName, const juce::String&) override
     {
-        for (const auto& spec : specs)
-            if (spec.name == outputName)
-                return new FakeAudioDevice (spec, getTypeName());
+        for (const auto& info : infos)
+            if (info.name == outputName)
+                return new FakeAudioDevice (info, getTypeName());
         return nullptr;
     }
 
 private:
-    std::vector<FakeDeviceSpec> specs;
+    std::vector<FakeDeviceInfo> infos;
 };
 
 /** The devices most tests use: a stereo output, one with eight outputs, one
     without a 512-sample buffer, and one that fails to open. */
-inline std::vector<FakeDeviceSpec> standardDevices()
+inline std::vector<FakeDeviceInfo> standardDevices()
 {
     return {
         { "Stereo Out", 2 },
@@ -150,7 +150,7 @@ inline std::vector<FakeDeviceSpec> standardDevices()
 
 /** Adds the type to the manager before it creates its own (ALSA, JACK),
     which it then never does. */
-inline void useFakeType (juce::AudioDeviceManager& manager, std::vector<FakeDeviceSpec> devices = standardDevices())
+inline void useFakeType (juce::AudioDeviceManager& manager, std::vector<FakeDeviceInfo> devices = standardDevices())
 {
     manager.addAudioDeviceType (std::make_unique<FakeDeviceType> ("Fake", std::move (devices)));
 }

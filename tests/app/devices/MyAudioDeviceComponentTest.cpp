@@ -54,7 +54,7 @@ TEST (DeviceSelector, TheTypeBoxSwitchesTheManagerAndRebuildsThePanelForTheType)
 {
     juce::AudioDeviceManager manager;
     test::useFakeType (manager);
-    manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> ("Other", std::vector<test::FakeDeviceSpec> { { "Other Out", 2 } }));
+    manager.addAudioDeviceType (std::make_unique<test::FakeDeviceType> ("Other", std::vector<test::FakeDeviceInfo> { { "Other Out", 2 } }));
     initialiseDeviceManager (manager, nullptr);
 
     auto selector = makeSelector (manager);
