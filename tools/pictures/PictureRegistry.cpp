@@ -15,6 +15,7 @@ PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
 PictureList getControllerPictures();
+PictureList getDevicePictures();
 
 PictureList getAllPictures()
 {
@@ -29,7 +30,8 @@ PictureList getAllPictures()
                           getFieldPictures,
                           getAlertPictures,
                           getPanelPictures,
-                          getControllerPictures })
+                          getControllerPictures,
+                          getDevicePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
