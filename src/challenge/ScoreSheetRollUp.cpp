@@ -282,9 +282,16 @@ void ScoreSheet::applyDetuneRule()
     const auto userWidth = getDetuneSection (u);
     const auto hiddenWidth = getDetuneSection (t);
 
+    // Only a section that holds a score is changed: one left unscored (its
+    // controls locked, or nothing in it counted) stays out of the roll-up.
+    const auto scored = [this] (int section) {
+        const auto s = score (1, section);
+        return wide (s) > -99.0 && ! std::isnan (s);
+    };
+
     if (userWidth == hiddenWidth)
     {
-        if (userWidth == Section::fineSec)
+        if (userWidth == Section::fineSec && scored (Section::fineSec))
             score (1, Section::fineSec) *= ratio (toPerceptualScale (Param::oscMix, at (u, Param::oscMix)),
                                                   toPerceptualScale (Param::oscMix, at (t, Param::oscMix)));
         return;
@@ -292,15 +299,21 @@ void ScoreSheet::applyDetuneRule()
 
     if (userWidth == -1 || hiddenWidth == -1)
     {
-        score (1, userWidth == -1 ? hiddenWidth : userWidth) = 0.0f;
+        if (const auto named = userWidth == -1 ? hiddenWidth : userWidth; scored (named))
+            score (1, named) = 0.0f;
         return;
     }
 
     // The width comes from another place: half for the user's, nothing for the hidden one's.
-    score (1, userWidth) = 0.5f;
-    weight (1, hiddenWidth) = 0.0f;
-    relevance (1, hiddenWidth) = 0.0f;
-    score (1, hiddenWidth) = 0.0f;
+    if (scored (userWidth))
+        score (1, userWidth) = 0.5f;
+
+    if (scored (hiddenWidth))
+    {
+        weight (1, hiddenWidth) = 0.0f;
+        relevance (1, hiddenWidth) = 0.0f;
+        score (1, hiddenWidth) = 0.0f;
+    }
 }
 
 void ScoreSheet::adjustSectionForEffect (int c, int p)
