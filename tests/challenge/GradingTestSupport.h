@@ -48,6 +48,26 @@ inline Patch with (Patch p, Edits edits)
     return p;
 }
 
+/** A patch that keeps every rule busy: the mod envelope on osc 2's pitch, the
+    filter envelope and velocity on the cutoff, the LFO on the volume, the
+    wheel on the LFO amount, unison, distortion and all four effects. */
+inline Patch busyPatch()
+{
+    return with (plainPatch(), {
+        { Param::osc1Wave, 2 }, { Param::osc1PW, 0.3f }, { Param::osc2Wave, 4 }, { Param::osc2Semi, 19 },
+        { Param::osc1Fine, 9 }, { Param::osc2Fine, -3 }, { Param::subVol, -8 }, { Param::noise, -15 },
+        { Param::filterType, 1 }, { Param::cutoff, 0.38f }, { Param::res, 0.369f }, { Param::key, 0.5f },
+        { Param::aFilEnv, 75 }, { Param::dFilEnv, 1890 }, { Param::sFilEnv, 0 }, { Param::rFilEnv, 375 },
+        { Param::fEnvAmt, 0.5f }, { Param::aAmpEnv, 150 }, { Param::dAmpEnv, 515 }, { Param::sAmpEnv, 0.2f },
+        { Param::rAmpEnv, 515 }, { Param::aModEnv, 150 }, { Param::dModEnv, 375 }, { Param::mEnvAmt, 0.33f },
+        { Param::mEnvDest, 3 }, { Param::lfoTrig, 1 }, { Param::lfoWave, 3 }, { Param::lfoAmt, 0.3f },
+        { Param::lfoRate, 3 }, { Param::lfoDest, 8 }, { Param::porta, 25 }, { Param::mwDest, 4 },
+        { Param::mwAmt, 0.5f }, { Param::velDest, 4 }, { Param::velAmt, 0.27f }, { Param::unisonOn, 1 },
+        { Param::unisonVoice, 2 }, { Param::unisonDetune, 0.09f }, { Param::distAmt, 10 }, { Param::phaserMix, 0.5f },
+        { Param::phaserFeed, 0.8f }, { Param::chorusMix, 0.3f }, { Param::delayMix, 0.3f }, { Param::reverbMix, 0.35f },
+    });
+}
+
 inline std::array<int, kNumParameters> unlocking (std::initializer_list<int> parameters)
 {
     std::array<int, kNumParameters> unlock {};
@@ -91,12 +111,15 @@ inline float sectionScore (const ScoreSheet& sheet, int section) { return sheet.
 inline float sectionRelevance (const ScoreSheet& sheet, int section) { return sheet.levelRelevance[1][(std::size_t) section]; }
 inline float categoryScore (const ScoreSheet& sheet, int category) { return sheet.levelScores[2][(std::size_t) category]; }
 
-/** Random patches of panel values: a notch or any value in range for a
-    slider, an item id for a selector, one lit button per radio group. */
+/** Random patches: an item id for a selector, one lit button per radio
+    group, and for a slider one of its notches, as the panel sets it, or
+    (unless panelValuesOnly) now and then any value in its range, as a patch
+    file may hold. */
 class RandomPatches
 {
 public:
-    explicit RandomPatches (unsigned seed) : random (seed) {}
+    explicit RandomPatches (unsigned seed, bool panelValuesOnly = false)
+        : random (seed), notchShare (panelValuesOnly ? 1.0 : 0.7) {}
 
     Patch next()
     {
@@ -170,7 +193,7 @@ private:
 
         const auto notches = getParameterNotches (index);
 
-        if (! notches.isEmpty() && chance (0.7))
+        if (! notches.isEmpty() && chance (notchShare))
             return notches[std::uniform_int_distribution<int> (0, notches.size - 1) (random)];
 
         const auto range = parameterRanges[(std::size_t) index];
@@ -178,6 +201,7 @@ private:
     }
 
     std::mt19937 random;
+    double notchShare;
 };
 
 } // namespace tonequill::testing
