@@ -7,7 +7,6 @@
 // 0.001; int() truncates toward zero. Used by src/challenge only.
 
 #include <cmath>
-#include <limits>
 #include "ScoreSheet.h"
 
 // Sections that score nothing come out as 0 / 0 and are left out by testing
@@ -52,7 +51,5 @@ inline VoiceMode voiceMode (const Patch& patch)
 
     return whole (at (patch, Param::legato)) != 0 ? VoiceMode::legato : VoiceMode::poly;
 }
-
-inline float notANumber() { return std::numeric_limits<float>::quiet_NaN(); }
 
 } // namespace tonequill::grading

@@ -71,13 +71,6 @@ struct IndexList
 
     constexpr const int* begin() const noexcept { return items.data(); }
     constexpr const int* end() const noexcept { return items.data() + size; }
-    constexpr bool contains (int item) const noexcept
-    {
-        for (const auto i : *this)
-            if (i == item)
-                return true;
-        return false;
-    }
 };
 
 /** How toPerceptualScale maps a parameter's values. */

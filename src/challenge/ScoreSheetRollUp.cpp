@@ -335,25 +335,21 @@ void ScoreSheet::adjustSectionForEffect (int c, int p)
     switch (c)
     {
         case Section::osc1Sec:
-            w *= m;
-
-            // Oscillator 1 mixed out on purpose to hear a detuned oscillator 2 alone.
-            if (whole (at (t, Param::osc1Fine)) != whole (at (t, Param::osc2Fine)) && wide (at (u, Param::oscMix)) > 0.99
-                && same (at (u, Param::osc2Wave), at (t, Param::osc2Wave)))
-                s = rel;
-            else
-                s *= powerOf (r, 0.4);
-            break;
-
         case Section::osc2Sec:
+        {
             w *= m;
 
-            if (whole (at (t, Param::osc1Fine)) != whole (at (t, Param::osc2Fine)) && wide (at (u, Param::oscMix)) < 0.01
-                && same (at (u, Param::osc1Wave), at (t, Param::osc1Wave)))
+            // One oscillator mixed out on purpose to hear the other, detuned, alone.
+            const auto first = c == Section::osc1Sec;
+            const auto mix = wide (at (u, Param::oscMix));
+
+            if (whole (at (t, Param::osc1Fine)) != whole (at (t, Param::osc2Fine)) && (first ? mix > 0.99 : mix < 0.01)
+                && ! differs (first ? Param::osc2Wave : Param::osc1Wave))
                 s = rel;
             else
                 s *= powerOf (r, 0.4);
             break;
+        }
 
         case Section::subSec:
             w *= m;

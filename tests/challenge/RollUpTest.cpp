@@ -120,3 +120,29 @@ TEST (RollUp, SweptCutoffCompoundsItsWeightOverTheSection)
     EXPECT_FLOAT_EQ (sheet.levelWeights[0][Param::fEnvAmt], 1.0f);
     EXPECT_EQ (getStars (sheet.getOverallScore()), 3);
 }
+
+TEST (RollUp, OscillatorSectionsWeighByTheirShareOfTheMix)
+{
+    // osc1Sec weighs 4 x (1 - the hidden oscMix) and keeps R^0.4 of its score,
+    // R the ratio of the two patches' shares; osc2Sec likewise with oscMix itself.
+    struct Case { int section; Edits hidden; Edits user; float score; float weight; const char* why; };
+    const Case cases[] {
+        { Section::osc1Sec, { { Param::oscMix, 0.3f } }, {}, 1.0f, 2.8f, "the same mix" },
+        { Section::osc1Sec, { { Param::oscMix, 0.3f } }, { { Param::oscMix, 0.5f } }, 0.8740752f, 2.8f,
+          "shares 0.7 and 0.5: (5 / 7)^0.4" },
+        { Section::osc2Sec, { { Param::oscMix, 0.3f } }, { { Param::oscMix, 0.5f } }, 0.8151931f, 1.2f,
+          "shares 0.3 and 0.5: 0.6^0.4" },
+        { Section::osc1Sec, { { Param::oscMix, 0.3f } }, { { Param::oscMix, 1.0f } }, 0.0f, 2.8f,
+          "osc 1 mixed out: no share left" },
+        { Section::osc1Sec, { { Param::oscMix, 0.3f }, { Param::osc1Fine, 9 }, { Param::osc2Fine, -3 } },
+          { { Param::oscMix, 1.0f } }, 1.0f, 2.8f, "mixed out to hear the detuned osc 2 alone: keeps its relevance" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto t = with (plainPatch(), c.hidden);
+        const auto sheet = graded (t, with (t, c.user), unlocking ({ Param::osc1Wave, Param::osc2Wave }));
+        EXPECT_NEAR (sectionScore (sheet, c.section), c.score, 1e-6) << c.why;
+        EXPECT_NEAR (sheet.levelWeights[1][(std::size_t) c.section], c.weight, 1e-6) << c.why;
+    }
+}
