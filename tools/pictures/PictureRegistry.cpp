@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getDevicePictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +28,8 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getDevicePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
