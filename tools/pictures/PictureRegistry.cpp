@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
 PictureList getDevicePictures();
 
 PictureList getAllPictures()
@@ -29,6 +30,7 @@ PictureList getAllPictures()
                           getFieldPictures,
                           getAlertPictures,
                           getPanelPictures,
+                          getControllerPictures,
                           getDevicePictures })
     {
         const auto entries = family();
