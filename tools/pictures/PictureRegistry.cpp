@@ -14,6 +14,8 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
+PictureList getDevicePictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +29,9 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getControllerPictures,
+                          getDevicePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
-#include "DeviceOutputTap.h"
+#include "ListeningPlayer.h"
 #include "SynthTestRig.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
 
@@ -20,7 +20,7 @@ TEST (JackOutput, TheEnginePlaysANoteThroughARealDevice)
     engine->setAllParameters (test::plainPatch());
     engine->renderOn = true;
 
-    test::DeviceOutputTap listener;
+    test::ListeningPlayer listener;
     listener.player.setSource (engine.get());
     manager.addAudioCallback (&listener);
 

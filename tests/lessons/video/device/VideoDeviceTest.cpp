@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 #include "../FixtureFilms.h"
-#include "DeviceOutputTap.h"
+#include "ListeningPlayer.h"
 #include "SignalAnalysis.h"
 #include "lessons/video/FfmpegVideoBackend.h"
 #include "lessons/video/VideoView.h"
@@ -60,7 +60,7 @@ TEST (VideoDevice, AFilmPlaysInAWindowWithItsSoundThroughAMixer)
     ASSERT_NE (manager.getCurrentAudioDevice(), nullptr) << "no JACK output opened";
 
     juce::MixerAudioSource mixer;
-    DeviceOutputTap tap (44100 * 10);
+    ListeningPlayer tap (44100 * 10);
     tap.player.setSource (&mixer);
     manager.addAudioCallback (&tap);
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// An audio device callback for the device tests: plays a source into the
-// device through an AudioSourcePlayer and remembers what the device was
-// given (how many callbacks, how many loud blocks and, when asked, the first
-// channel's samples from the start).
+// An audio device callback that plays a source into the device, as the
+// program's source player does, and remembers what the device was given:
+// the device tests' tap on a real output. Asked to, it also keeps the first
+// channel's samples from the start, and it knows the device's rate.
 
+#include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <vector>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -14,17 +14,19 @@
 namespace tonequill::test
 {
 
-struct DeviceOutputTap : juce::AudioIODeviceCallback
+struct ListeningPlayer : juce::AudioIODeviceCallback
 {
     /** samplesToRecord of the first channel are kept (none by default). */
-    explicit DeviceOutputTap (int samplesToRecord = 0) : recording ((size_t) samplesToRecord) {}
+    explicit ListeningPlayer (int samplesToRecord = 0) : recording ((size_t) samplesToRecord) {}
 
     juce::AudioSourcePlayer player;
     std::atomic<int> callbacks { 0 };
-    std::atomic<int> loudBlocks { 0 };
+    std::atomic<int> loudBlocks { 0 };      // blocks whose peak passed kLoud
     std::atomic<double> sampleRate { 0.0 };
-    std::vector<float> recording;
+    std::vector<float> recording;           // read once `recorded` says how far it is written
     std::atomic<int> recorded { 0 };
+
+    static constexpr float kLoud = 0.01f;
 
     void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
                                            int numOutputs, int numSamples,
@@ -38,7 +40,7 @@ struct DeviceOutputTap : juce::AudioIODeviceCallback
             for (int i = 0; i < numSamples; ++i)
                 loudest = std::max (loudest, std::abs (outputs[c][i]));
 
-        if (loudest > 0.01f)
+        if (loudest > kLoud)
             ++loudBlocks;
 
         const int at = recorded.load();
