@@ -7,15 +7,9 @@ namespace tonequill
 
 namespace
 {
-    struct Setting
-    {
-        int index;
-        float value;
-    };
-
     // Values are the panel's own units (dB, milliseconds, item ids, 0 to 1),
     // mostly on the knobs' notches so that a user can find them again.
-    constexpr Setting kInit[] {
+    constexpr PatchSetting kInit[] {
         { Param::osc1On, 1 }, { Param::osc1Wave, 1 }, { Param::osc1PW, 0.5f },
         { Param::osc2Wave, 1 }, { Param::osc2PW, 0.5f },
         { Param::subWave, 2 }, { Param::subVol, -82 }, { Param::noise, -82 },
@@ -35,7 +29,7 @@ namespace
     // down by the modulation envelope on every note: the overtones cascade
     // down as the note settles. Legato with a short glide, vibrato on the
     // mod wheel, a little echo.
-    constexpr Setting kCascadingSync[] {
+    constexpr PatchSetting kCascadingSync[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Semi, 12 }, { Param::sync, 1 },
         { Param::oscMix, 0.7f },
         { Param::cutoff, 0.67f }, { Param::res, 0.369f }, { Param::fEnvAmt, 0.25f },
@@ -51,7 +45,7 @@ namespace
 
     // A square an octave over a square sub, through a closed filter with a
     // short envelope thump; mono, louder when played harder.
-    constexpr Setting kRoundSub[] {
+    constexpr PatchSetting kRoundSub[] {
         { Param::osc1Wave, 2 }, { Param::subWave, 2 }, { Param::subVol, 0 },
         { Param::cutoff, 0.38f }, { Param::fEnvAmt, 0.25f }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 },
         { Param::key, 0.5f },
@@ -62,7 +56,7 @@ namespace
 
     // Two saws a few cents apart with unison and chorus, slow attack and
     // release, the filter breathing with a slow LFO, in a large room.
-    constexpr Setting kSlowStrings[] {
+    constexpr PatchSetting kSlowStrings[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Fine, -9 }, { Param::oscMix, 0.5f },
         { Param::cutoff, 0.58f }, { Param::fEnvAmt, 0.25f },
         { Param::aFilEnv, 1000 }, { Param::dFilEnv, 1890 }, { Param::sFilEnv, 0 }, { Param::rFilEnv, 1890 },
@@ -75,7 +69,7 @@ namespace
 
     // A triangle with a sine an octave up, plucked by a fast filter envelope
     // that follows velocity, ringing into a wide echo.
-    constexpr Setting kGlassEcho[] {
+    constexpr PatchSetting kGlassEcho[] {
         { Param::osc1Wave, 4 }, { Param::osc2On, 1 }, { Param::osc2Wave, 5 }, { Param::osc2Semi, 12 },
         { Param::oscMix, 0.3f },
         { Param::cutoff, 0.5f }, { Param::fEnvAmt, 0.5f }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 },
@@ -88,7 +82,7 @@ namespace
 
     // Two detuned saws through a resonant filter that opens on each note, a
     // touch of drive: a short brass stab for chords.
-    constexpr Setting kBrightStab[] {
+    constexpr PatchSetting kBrightStab[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Fine, 9 }, { Param::oscMix, 0.5f },
         { Param::cutoff, 0.5f }, { Param::res, 0.369f }, { Param::fEnvAmt, 0.5f },
         { Param::aFilEnv, 75 }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 }, { Param::rFilEnv, 375 },
@@ -97,16 +91,6 @@ namespace
         { Param::distAmt, 10 }, { Param::reverbSize, 0.5f }, { Param::reverbMix, 0.1f },
     };
 
-    template <size_t n>
-    std::array<float, kNumParameters> initWith (const Setting (&settings)[n])
-    {
-        auto values = makeInitPatch();
-
-        for (const auto& setting : settings)
-            values[(size_t) setting.index] = setting.value;
-
-        return values;
-    }
 }
 
 std::array<float, kNumParameters> makeInitPatch()
@@ -123,11 +107,11 @@ std::vector<FactoryPatch> makeFactoryPatches()
 {
     return {
         { "Init", makeInitPatch() },
-        { "LEAD Cascading Sync", initWith (kCascadingSync) },
-        { "BASS Round Sub", initWith (kRoundSub) },
-        { "PAD Slow Strings", initWith (kSlowStrings) },
-        { "PLUCK Glass Echo", initWith (kGlassEcho) },
-        { "BRASS Bright Stab", initWith (kBrightStab) },
+        { "LEAD Cascading Sync", makeInitPatchWith (kCascadingSync) },
+        { "BASS Round Sub", makeInitPatchWith (kRoundSub) },
+        { "PAD Slow Strings", makeInitPatchWith (kSlowStrings) },
+        { "PLUCK Glass Echo", makeInitPatchWith (kGlassEcho) },
+        { "BRASS Bright Stab", makeInitPatchWith (kBrightStab) },
     };
 }
 

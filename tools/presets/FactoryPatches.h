@@ -20,6 +20,26 @@ struct FactoryPatch
     envelope, poly with six voices, no effects. The reset patch is this one. */
 std::array<float, kNumParameters> makeInitPatch();
 
+/** One row of a patch table: a parameter and its value in the panel's own
+    units (dB, milliseconds, item ids, 0 to 1). */
+struct PatchSetting
+{
+    int index;
+    float value;
+};
+
+/** The initial patch with the table's settings on top. */
+template <size_t n>
+std::array<float, kNumParameters> makeInitPatchWith (const PatchSetting (&settings)[n])
+{
+    auto values = makeInitPatch();
+
+    for (const auto& setting : settings)
+        values[(size_t) setting.index] = setting.value;
+
+    return values;
+}
+
 /** Every factory preset, "Init" among them. */
 std::vector<FactoryPatch> makeFactoryPatches();
 

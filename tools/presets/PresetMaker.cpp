@@ -1,12 +1,17 @@
-// Build-time writer of the factory presets and the reset patch, in the
-// program's preset document format, into the content tree:
+// Build-time writer of the factory presets, the reset patch and the demo
+// course's patches, in the program's preset document format, into the
+// content tree:
 //   <content>/Vireon/Presets/<name>          every factory preset
 //   <content>/Tonequill/Challenges/Reset     the patch a reset loads
+//   <content>/Tonequill/...                  the course's patches (CoursePatches.h)
+//
+// A course patch is written only when its text changes, so that the films
+// made from it are not made again for nothing.
 //
 // Usage: tonequill_preset_maker <content folder>
 
 #include <iostream>
-#include "FactoryPatches.h"
+#include "CoursePatches.h"
 #include "synthpanel/PresetDocument.h"
 
 int main (int argc, char** argv)
@@ -39,6 +44,15 @@ int main (int argc, char** argv)
 
     for (const auto& patch : makeFactoryPatches())
         written = write (presets.getChildFile (patch.fileName), patch.values) && written;
+
+    for (const auto& patch : makeCoursePatches())
+    {
+        const auto file = content.getChildFile (patch.path);
+        std::array<double, kNumParameters> values {};
+        std::copy (patch.values.begin(), patch.values.end(), values.begin());
+        if (! file.existsAsFile() || file.loadFileAsString() != writePresetText (makePresetAttributes (values)))
+            written = write (file, patch.values) && written;
+    }
 
     return written ? 0 : 1;
 }

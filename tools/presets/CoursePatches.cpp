@@ -1,0 +1,71 @@
+#include "CoursePatches.h"
+
+namespace tonequill
+{
+
+namespace
+{
+    // The quizzes' preset folders, and the file ending the second quiz asks for.
+    const juce::String kBrightOrDark ("Tonequill/Challenges/The Groundwork/01 Meet the Synth/03 Bright or Dark/Presets/");
+    const juce::String kNameThatWave ("Tonequill/Challenges/The Groundwork/02 Shaping Waves/02 Name That Wave/Presets/");
+    const juce::String kWaveEnding (".xml");
+
+    // Wave items of the oscillators' boxes, and the square's pulse width.
+    constexpr float kSaw = 1, kPulse = 2, kTriangle = 4, kSine = 5;
+    constexpr float kSquareWidth = 0.5f;
+
+    // One saw, its filter at three openings.
+    constexpr PatchSetting kBright[] { { Param::cutoff, 0.85f } };
+    constexpr PatchSetting kHalfOpen[] { { Param::cutoff, 0.5f } };
+    constexpr PatchSetting kDark[] { { Param::cutoff, 0.25f } };
+
+    // A dark saw whose filter envelope opens it on each note and sweeps it
+    // shut again over one, two or four beats at 120 a minute (the example's
+    // tempo): the decay times are the beats' lengths.
+    constexpr PatchSetting kSweepOneBeat[] {
+        { Param::cutoff, 0.25f }, { Param::fEnvAmt, 0.74f }, { Param::sFilEnv, 0 }, { Param::dFilEnv, 500 } };
+    constexpr PatchSetting kSweepTwoBeats[] {
+        { Param::cutoff, 0.25f }, { Param::fEnvAmt, 0.74f }, { Param::sFilEnv, 0 }, { Param::dFilEnv, 1000 } };
+    constexpr PatchSetting kSweepFourBeats[] {
+        { Param::cutoff, 0.25f }, { Param::fEnvAmt, 0.74f }, { Param::sFilEnv, 0 }, { Param::dFilEnv, 2000 } };
+
+    // The four waves alone, through the open filter.
+    constexpr PatchSetting kSawAlone[] { { Param::osc1Wave, kSaw } };
+    constexpr PatchSetting kSquareAlone[] { { Param::osc1Wave, kPulse }, { Param::osc1PW, kSquareWidth } };
+    constexpr PatchSetting kTriangleAlone[] { { Param::osc1Wave, kTriangle } };
+    constexpr PatchSetting kSineAlone[] { { Param::osc1Wave, kSine } };
+
+    // Two waves mixed half and half, the second oscillator at the same pitch.
+    constexpr PatchSetting kSawSquare[] {
+        { Param::osc1Wave, kSaw }, { Param::osc2On, 1 }, { Param::osc2Wave, kPulse }, { Param::osc2PW, kSquareWidth },
+        { Param::oscMix, 0.5f } };
+    constexpr PatchSetting kSawSine[] {
+        { Param::osc1Wave, kSaw }, { Param::osc2On, 1 }, { Param::osc2Wave, kSine }, { Param::oscMix, 0.5f } };
+    constexpr PatchSetting kSquareTriangle[] {
+        { Param::osc1Wave, kPulse }, { Param::osc1PW, kSquareWidth }, { Param::osc2On, 1 }, { Param::osc2Wave, kTriangle },
+        { Param::oscMix, 0.5f } };
+    constexpr PatchSetting kSineTriangle[] {
+        { Param::osc1Wave, kSine }, { Param::osc2On, 1 }, { Param::osc2Wave, kTriangle }, { Param::oscMix, 0.5f } };
+}
+
+std::vector<CoursePatch> makeCoursePatches()
+{
+    return {
+        { kBrightOrDark + "Bright", makeInitPatchWith (kBright) },
+        { kBrightOrDark + "Half Open", makeInitPatchWith (kHalfOpen) },
+        { kBrightOrDark + "Dark", makeInitPatchWith (kDark) },
+        { kBrightOrDark + "One beat", makeInitPatchWith (kSweepOneBeat) },
+        { kBrightOrDark + "Two beats", makeInitPatchWith (kSweepTwoBeats) },
+        { kBrightOrDark + "Four beats", makeInitPatchWith (kSweepFourBeats) },
+        { kNameThatWave + "Saw" + kWaveEnding, makeInitPatchWith (kSawAlone) },
+        { kNameThatWave + "Square" + kWaveEnding, makeInitPatchWith (kSquareAlone) },
+        { kNameThatWave + "Triangle" + kWaveEnding, makeInitPatchWith (kTriangleAlone) },
+        { kNameThatWave + "Sine" + kWaveEnding, makeInitPatchWith (kSineAlone) },
+        { kNameThatWave + "Saw Square" + kWaveEnding, makeInitPatchWith (kSawSquare) },
+        { kNameThatWave + "Saw Sine" + kWaveEnding, makeInitPatchWith (kSawSine) },
+        { kNameThatWave + "Square Triangle" + kWaveEnding, makeInitPatchWith (kSquareTriangle) },
+        { kNameThatWave + "Sine Triangle" + kWaveEnding, makeInitPatchWith (kSineTriangle) },
+    };
+}
+
+} // namespace tonequill
