@@ -1,5 +1,6 @@
 // Build-time generator of the program's own sounds, synthesised from scratch
-// and written as 16-bit WAV files into the content folder's "Audio" folder.
+// and written into the content folder's "Audio" folder: 16-bit WAV or AIFF
+// files, or MP3 through the video layer's writer, by the file's ending.
 //
 // The woodblock click of the metronome: a struck hardwood block rings in a few
 // inharmonic modes that die within tens of milliseconds, over the short noisy
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <iostream>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include "AnswerSounds.h"
+#include "lessons/video/FilmWriter.h"
 
 namespace
 {
@@ -85,6 +88,8 @@ namespace
 
     const SoundEntry kSounds[] {
         { "Woodblock.wav", makeWoodblock },
+        { "Correct.aif", tonequill::makeCorrectSound },
+        { "Incorrect.mp3", tonequill::makeIncorrectSound },
     };
 
     int fail (const juce::String& message)
@@ -94,8 +99,11 @@ namespace
     }
 
     // Written through a temporary file and a rename.
-    bool writeWav (const juce::AudioBuffer<float>& sound, const juce::File& target)
+    bool writeSound (const juce::AudioBuffer<float>& sound, const juce::File& target)
     {
+        if (target.hasFileExtension ("mp3"))
+            return tonequill::FilmWriter::writeMp3 (target, sound, (int) kSampleRate).wasOk();
+
         juce::TemporaryFile temporary (target);
         {
             auto stream = temporary.getFile().createOutputStream();
@@ -103,9 +111,12 @@ namespace
                 return false;
 
             juce::WavAudioFormat wav;
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), kSampleRate,
-                                                                                  (unsigned int) sound.getNumChannels(),
-                                                                                  kBitsPerSample, {}, 0));
+            juce::AiffAudioFormat aiff;
+            auto& format = target.hasFileExtension ("aif") ? static_cast<juce::AudioFormat&> (aiff)
+                                                           : static_cast<juce::AudioFormat&> (wav);
+            std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), kSampleRate,
+                                                                                     (unsigned int) sound.getNumChannels(),
+                                                                                     kBitsPerSample, {}, 0));
             if (writer == nullptr)
                 return false;
 
@@ -130,7 +141,7 @@ int main (int argc, char** argv)
         return fail ("cannot make " + folder.getFullPathName());
 
     for (const auto& entry : kSounds)
-        if (! writeWav (entry.make(), folder.getChildFile (entry.fileName)))
+        if (! writeSound (entry.make(), folder.getChildFile (entry.fileName)))
             return fail (juce::String ("cannot write ") + entry.fileName);
 
     return 0;
