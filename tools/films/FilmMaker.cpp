@@ -9,6 +9,7 @@
 // the content files it names), so that the build makes the film again when
 // any of them changes.
 
+#include <cstdlib>
 #include <iostream>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FilmProduction.h"
@@ -37,6 +38,11 @@ int main (int argc, char** argv)
     if (auto result = readFilmScript (scriptFile, script); result.failed())
         return fail (result.getErrorMessage());
 
+    // JUCE takes a missing DISPLAY for ":0.0" and connects to whatever X
+    // server is there: on a shared build machine another process's, which
+    // may go away in the middle of a film and take this tool down with it.
+    // Nothing here needs a display, so the tool names one that cannot exist.
+    setenv ("DISPLAY", ":none", 1);
     juce::ScopedJuceInitialiser_GUI gui;
     juce::Result made = juce::Result::ok();
     {

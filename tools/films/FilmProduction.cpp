@@ -13,13 +13,13 @@ namespace
     /** Fade steps of the highlights: one per frame of the fade, then steady. */
     int highlightStep (double secondsIntoScene)
     {
-        const int steps = (int) std::ceil (FilmFrame::kHighlightFadeSeconds * FilmFrame::kFramesPerSecond);
-        return juce::jlimit (0, steps, (int) std::floor (secondsIntoScene * FilmFrame::kFramesPerSecond));
+        const int steps = (int) std::ceil (FilmLayout::kHighlightFadeSeconds * FilmLayout::kFramesPerSecond);
+        return juce::jlimit (0, steps, (int) std::floor (secondsIntoScene * FilmLayout::kFramesPerSecond));
     }
 
     float highlightAmount (int step)
     {
-        const int steps = (int) std::ceil (FilmFrame::kHighlightFadeSeconds * FilmFrame::kFramesPerSecond);
+        const int steps = (int) std::ceil (FilmLayout::kHighlightFadeSeconds * FilmLayout::kFramesPerSecond);
         return (float) step / (float) steps;
     }
 
@@ -49,7 +49,7 @@ juce::Result FilmFrameMaker::enterScene (size_t index)
     lastStep = -1;
 
     const auto& scene = script.scenes[index];
-    if (! FilmFrame::captionFits (scene.caption))
+    if (! FilmLayout::captionFits (scene.caption))
         return juce::Result::fail ("the caption \"" + scene.caption + "\" is longer than two lines");
 
     if (scene.patch == shownPatch)
@@ -91,13 +91,15 @@ juce::Result FilmFrameMaker::makeFrame (double secondsIntoScene, juce::Image& fr
         screenNotes = held;
         screenDrawn = true;
 
-        for (auto result : { FilmFrame::findView (screen, scene.view, view),
-                             FilmFrame::findHighlights (screen, scene.highlights, highlights) })
+        for (auto result : { FilmLayout::findView (screen, scene.view, view),
+                             FilmLayout::findHighlights (screen, scene.highlights, highlights) })
             if (result.failed())
                 return juce::Result::fail ("scene " + juce::String ((int) sceneIndex + 1) + ": " + result.getErrorMessage());
+
+        plainFrame = FilmLayout::compose (screen, view, scene.caption);
     }
 
-    lastFrame = FilmFrame::compose (screen, view, highlights, highlightAmount (step), scene.caption);
+    lastFrame = highlights.isEmpty() ? plainFrame : FilmLayout::withHighlights (plainFrame, view, highlights, highlightAmount (step));
     lastStep = step;
     frame = lastFrame;
     return juce::Result::ok();
@@ -111,9 +113,9 @@ juce::Result makeFilm (const FilmScript& script, FilmStage& stage, const juce::F
             return juce::Result::fail ("the film needs " + stage.getContentFile (file).getFullPathName() + ", which is missing");
 
     FilmWriter::Format format;
-    format.width = FilmFrame::kWidth;
-    format.height = FilmFrame::kHeight;
-    format.framesPerSecond = FilmFrame::kFramesPerSecond;
+    format.width = FilmLayout::kWidth;
+    format.height = FilmLayout::kHeight;
+    format.framesPerSecond = FilmLayout::kFramesPerSecond;
     format.withSound = true;
     format.sampleRate = (int) FilmStage::kSampleRate;
     format.numChannels = FilmStage::kNumChannels;
@@ -126,7 +128,7 @@ juce::Result makeFilm (const FilmScript& script, FilmStage& stage, const juce::F
     track.clear();
 
     FilmFrameMaker frames (script, stage);
-    const auto frameCount = (int) std::ceil (script.getLength() * FilmFrame::kFramesPerSecond - 1.0e-9);
+    const auto frameCount = (int) std::ceil (script.getLength() * FilmLayout::kFramesPerSecond - 1.0e-9);
     int frameIndex = 0;
 
     for (size_t i = 0; i < script.scenes.size(); ++i)
@@ -141,10 +143,10 @@ juce::Result makeFilm (const FilmScript& script, FilmStage& stage, const juce::F
                                  - firstSample;
         stage.renderSound (scene.notes, track, firstSample, sceneSamples);
 
-        for (; frameIndex < frameCount && script.findScene ((double) frameIndex / FilmFrame::kFramesPerSecond) == i; ++frameIndex)
+        for (; frameIndex < frameCount && script.findScene ((double) frameIndex / FilmLayout::kFramesPerSecond) == i; ++frameIndex)
         {
             juce::Image frame;
-            if (auto result = frames.makeFrame ((double) frameIndex / FilmFrame::kFramesPerSecond - start, frame); result.failed())
+            if (auto result = frames.makeFrame ((double) frameIndex / FilmLayout::kFramesPerSecond - start, frame); result.failed())
                 return result;
             if (auto result = writer.addFrame (frame); result.failed())
                 return result;

@@ -10,7 +10,7 @@
 
 #include <vector>
 #include <juce_graphics/juce_graphics.h>
-#include "FilmFrame.h"
+#include "FilmLayout.h"
 #include "FilmScript.h"
 
 namespace tonequill
@@ -18,9 +18,10 @@ namespace tonequill
 
 class FilmStage;
 
-/** The frames of one script, scene by scene: a scene's screen is drawn once
-    for every set of keys its notes hold down, and a frame is composed again
-    only when it differs from the one before. */
+/** The frames of one script, scene by scene: a scene's screen is drawn and
+    composed once for every set of keys its notes hold down, its highlights
+    marked again for each step of their fade, and a frame that is the same
+    as the one before is that one again. */
 class FilmFrameMaker
 {
 public:
@@ -44,12 +45,14 @@ private:
     size_t sceneIndex = 0;
     juce::String shownPatch;
 
-    // The screen of the scene entered last, for the held keys it was drawn with.
+    // The screen of the scene entered last, for the held keys it was drawn
+    // with, and the frame it makes before any highlight is marked.
     bool screenDrawn = false;
     std::vector<int> screenNotes;
     FilmScreenPicture screen;
     juce::Rectangle<float> view;
     juce::Array<juce::Rectangle<int>> highlights;
+    juce::Image plainFrame;
 
     // The last frame, and the highlight step it was composed at.
     juce::Image lastFrame;

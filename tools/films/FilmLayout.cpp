@@ -1,8 +1,8 @@
-#include "FilmFrame.h"
+#include "FilmLayout.h"
 
 #include "ui/resources/EmbeddedTypefaces.h"
 
-namespace tonequill::FilmFrame
+namespace tonequill::FilmLayout
 {
 
 namespace
@@ -109,37 +109,43 @@ void drawCaption (juce::Graphics& g, const juce::String& caption)
     g.drawFittedText (caption, captionTextArea(), juce::Justification::centred, 2, 1.0f);
 }
 
-juce::Image compose (const FilmScreenPicture& screen, juce::Rectangle<float> view,
-                     const juce::Array<juce::Rectangle<int>>& highlights, float highlightAmount,
-                     const juce::String& caption)
+juce::Image compose (const FilmScreenPicture& screen, juce::Rectangle<float> view, const juce::String& caption)
 {
     juce::Image frame (juce::Image::ARGB, kWidth, kHeight, false);
     juce::Graphics g (frame);
     g.setColour (kPictureBackground);
     g.fillRect (kPictureArea);
 
-    const auto transform = viewTransform (view);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (kPictureArea);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImageTransformed (screen.image, transform);
-
-        if (highlightAmount > 0.0f)
-        {
-            for (const auto& place : highlights)
-            {
-                const auto mark = place.toFloat().transformedBy (transform).expanded (kMarkGap);
-                g.setColour (kMark.withAlpha (0.25f * highlightAmount));
-                g.drawRoundedRectangle (mark, 6.0f, 7.0f);
-                g.setColour (kMark.withAlpha (highlightAmount));
-                g.drawRoundedRectangle (mark, 5.0f, 2.5f);
-            }
-        }
+        g.drawImageTransformed (screen.image, viewTransform (view));
     }
 
     drawCaption (g, caption);
     return frame;
 }
 
-} // namespace tonequill::FilmFrame
+juce::Image withHighlights (const juce::Image& frame, juce::Rectangle<float> view,
+                            const juce::Array<juce::Rectangle<int>>& highlights, float highlightAmount)
+{
+    auto marked = frame.createCopy();
+    if (highlightAmount <= 0.0f)
+        return marked;
+
+    juce::Graphics g (marked);
+    g.reduceClipRegion (kPictureArea);
+    const auto transform = viewTransform (view);
+    for (const auto& place : highlights)
+    {
+        const auto mark = place.toFloat().transformedBy (transform).expanded (kMarkGap);
+        g.setColour (kMark.withAlpha (0.25f * highlightAmount));
+        g.drawRoundedRectangle (mark, 6.0f, 7.0f);
+        g.setColour (kMark.withAlpha (highlightAmount));
+        g.drawRoundedRectangle (mark, 5.0f, 2.5f);
+    }
+    return marked;
+}
+
+} // namespace tonequill::FilmLayout

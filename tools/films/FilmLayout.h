@@ -9,7 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include "FilmScreens.h"
 
-namespace tonequill::FilmFrame
+namespace tonequill::FilmLayout
 {
 
 constexpr int kWidth = 640;
@@ -36,9 +36,12 @@ bool captionFits (const juce::String& caption);
 /** The caption band, drawn into kCaptionArea. */
 void drawCaption (juce::Graphics& g, const juce::String& caption);
 
-/** A whole frame. highlightAmount runs from 0 (not yet shown) to 1. */
-juce::Image compose (const FilmScreenPicture& screen, juce::Rectangle<float> view,
-                     const juce::Array<juce::Rectangle<int>>& highlights, float highlightAmount,
-                     const juce::String& caption);
+/** A whole frame without its highlights: the view of the screen and the caption. */
+juce::Image compose (const FilmScreenPicture& screen, juce::Rectangle<float> view, const juce::String& caption);
 
-} // namespace tonequill::FilmFrame
+/** A copy of a composed frame with the highlights marked; highlightAmount
+    runs from 0 (not yet shown) to 1. */
+juce::Image withHighlights (const juce::Image& frame, juce::Rectangle<float> view,
+                            const juce::Array<juce::Rectangle<int>>& highlights, float highlightAmount);
+
+} // namespace tonequill::FilmLayout
