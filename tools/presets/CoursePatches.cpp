@@ -51,20 +51,20 @@ namespace
 std::vector<CoursePatch> makeCoursePatches()
 {
     return {
-        { kBrightOrDark + "Bright", makeInitPatchWith (kBright) },
-        { kBrightOrDark + "Half Open", makeInitPatchWith (kHalfOpen) },
-        { kBrightOrDark + "Dark", makeInitPatchWith (kDark) },
-        { kBrightOrDark + "One beat", makeInitPatchWith (kSweepOneBeat) },
-        { kBrightOrDark + "Two beats", makeInitPatchWith (kSweepTwoBeats) },
-        { kBrightOrDark + "Four beats", makeInitPatchWith (kSweepFourBeats) },
-        { kNameThatWave + "Saw" + kWaveEnding, makeInitPatchWith (kSawAlone) },
-        { kNameThatWave + "Square" + kWaveEnding, makeInitPatchWith (kSquareAlone) },
-        { kNameThatWave + "Triangle" + kWaveEnding, makeInitPatchWith (kTriangleAlone) },
-        { kNameThatWave + "Sine" + kWaveEnding, makeInitPatchWith (kSineAlone) },
-        { kNameThatWave + "Saw Square" + kWaveEnding, makeInitPatchWith (kSawSquare) },
-        { kNameThatWave + "Saw Sine" + kWaveEnding, makeInitPatchWith (kSawSine) },
-        { kNameThatWave + "Square Triangle" + kWaveEnding, makeInitPatchWith (kSquareTriangle) },
-        { kNameThatWave + "Sine Triangle" + kWaveEnding, makeInitPatchWith (kSineTriangle) },
+        { kBrightOrDark + "Bright", initWith (kBright) },
+        { kBrightOrDark + "Half Open", initWith (kHalfOpen) },
+        { kBrightOrDark + "Dark", initWith (kDark) },
+        { kBrightOrDark + "One beat", initWith (kSweepOneBeat) },
+        { kBrightOrDark + "Two beats", initWith (kSweepTwoBeats) },
+        { kBrightOrDark + "Four beats", initWith (kSweepFourBeats) },
+        { kNameThatWave + "Saw" + kWaveEnding, initWith (kSawAlone) },
+        { kNameThatWave + "Square" + kWaveEnding, initWith (kSquareAlone) },
+        { kNameThatWave + "Triangle" + kWaveEnding, initWith (kTriangleAlone) },
+        { kNameThatWave + "Sine" + kWaveEnding, initWith (kSineAlone) },
+        { kNameThatWave + "Saw Square" + kWaveEnding, initWith (kSawSquare) },
+        { kNameThatWave + "Saw Sine" + kWaveEnding, initWith (kSawSine) },
+        { kNameThatWave + "Square Triangle" + kWaveEnding, initWith (kSquareTriangle) },
+        { kNameThatWave + "Sine Triangle" + kWaveEnding, initWith (kSineTriangle) },
     };
 }
 

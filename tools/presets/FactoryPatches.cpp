@@ -7,9 +7,11 @@ namespace tonequill
 
 namespace
 {
+    using Setting = PatchSetting;
+
     // Values are the panel's own units (dB, milliseconds, item ids, 0 to 1),
     // mostly on the knobs' notches so that a user can find them again.
-    constexpr PatchSetting kInit[] {
+    constexpr Setting kInit[] {
         { Param::osc1On, 1 }, { Param::osc1Wave, 1 }, { Param::osc1PW, 0.5f },
         { Param::osc2Wave, 1 }, { Param::osc2PW, 0.5f },
         { Param::subWave, 2 }, { Param::subVol, -82 }, { Param::noise, -82 },
@@ -29,7 +31,7 @@ namespace
     // down by the modulation envelope on every note: the overtones cascade
     // down as the note settles. Legato with a short glide, vibrato on the
     // mod wheel, a little echo.
-    constexpr PatchSetting kCascadingSync[] {
+    constexpr Setting kCascadingSync[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Semi, 12 }, { Param::sync, 1 },
         { Param::oscMix, 0.7f },
         { Param::cutoff, 0.67f }, { Param::res, 0.369f }, { Param::fEnvAmt, 0.25f },
@@ -45,7 +47,7 @@ namespace
 
     // A square an octave over a square sub, through a closed filter with a
     // short envelope thump; mono, louder when played harder.
-    constexpr PatchSetting kRoundSub[] {
+    constexpr Setting kRoundSub[] {
         { Param::osc1Wave, 2 }, { Param::subWave, 2 }, { Param::subVol, 0 },
         { Param::cutoff, 0.38f }, { Param::fEnvAmt, 0.25f }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 },
         { Param::key, 0.5f },
@@ -56,7 +58,7 @@ namespace
 
     // Two saws a few cents apart with unison and chorus, slow attack and
     // release, the filter breathing with a slow LFO, in a large room.
-    constexpr PatchSetting kSlowStrings[] {
+    constexpr Setting kSlowStrings[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Fine, -9 }, { Param::oscMix, 0.5f },
         { Param::cutoff, 0.58f }, { Param::fEnvAmt, 0.25f },
         { Param::aFilEnv, 1000 }, { Param::dFilEnv, 1890 }, { Param::sFilEnv, 0 }, { Param::rFilEnv, 1890 },
@@ -69,7 +71,7 @@ namespace
 
     // A triangle with a sine an octave up, plucked by a fast filter envelope
     // that follows velocity, ringing into a wide echo.
-    constexpr PatchSetting kGlassEcho[] {
+    constexpr Setting kGlassEcho[] {
         { Param::osc1Wave, 4 }, { Param::osc2On, 1 }, { Param::osc2Wave, 5 }, { Param::osc2Semi, 12 },
         { Param::oscMix, 0.3f },
         { Param::cutoff, 0.5f }, { Param::fEnvAmt, 0.5f }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 },
@@ -82,7 +84,7 @@ namespace
 
     // Two detuned saws through a resonant filter that opens on each note, a
     // touch of drive: a short brass stab for chords.
-    constexpr PatchSetting kBrightStab[] {
+    constexpr Setting kBrightStab[] {
         { Param::osc2On, 1 }, { Param::osc2Wave, 1 }, { Param::osc2Fine, 9 }, { Param::oscMix, 0.5f },
         { Param::cutoff, 0.5f }, { Param::res, 0.369f }, { Param::fEnvAmt, 0.5f },
         { Param::aFilEnv, 75 }, { Param::dFilEnv, 375 }, { Param::sFilEnv, 0 }, { Param::rFilEnv, 375 },
@@ -90,7 +92,6 @@ namespace
         { Param::voiceCount, 4 },
         { Param::distAmt, 10 }, { Param::reverbSize, 0.5f }, { Param::reverbMix, 0.1f },
     };
-
 }
 
 std::array<float, kNumParameters> makeInitPatch()
@@ -107,11 +108,11 @@ std::vector<FactoryPatch> makeFactoryPatches()
 {
     return {
         { "Init", makeInitPatch() },
-        { "LEAD Cascading Sync", makeInitPatchWith (kCascadingSync) },
-        { "BASS Round Sub", makeInitPatchWith (kRoundSub) },
-        { "PAD Slow Strings", makeInitPatchWith (kSlowStrings) },
-        { "PLUCK Glass Echo", makeInitPatchWith (kGlassEcho) },
-        { "BRASS Bright Stab", makeInitPatchWith (kBrightStab) },
+        { "LEAD Cascading Sync", initWith (kCascadingSync) },
+        { "BASS Round Sub", initWith (kRoundSub) },
+        { "PAD Slow Strings", initWith (kSlowStrings) },
+        { "PLUCK Glass Echo", initWith (kGlassEcho) },
+        { "BRASS Bright Stab", initWith (kBrightStab) },
     };
 }
 

@@ -10,6 +10,13 @@
 namespace tonequill
 {
 
+/** One parameter of a patch, in the panel's own units (dB, milliseconds, item ids, 0 to 1). */
+struct PatchSetting
+{
+    int index;
+    float value;
+};
+
 struct FactoryPatch
 {
     const char* fileName;   // under the factory preset folder
@@ -20,17 +27,12 @@ struct FactoryPatch
     envelope, poly with six voices, no effects. The reset patch is this one. */
 std::array<float, kNumParameters> makeInitPatch();
 
-/** One row of a patch table: a parameter and its value in the panel's own
-    units (dB, milliseconds, item ids, 0 to 1). */
-struct PatchSetting
-{
-    int index;
-    float value;
-};
+/** Every factory preset, "Init" among them. */
+std::vector<FactoryPatch> makeFactoryPatches();
 
-/** The initial patch with the table's settings on top. */
+/** The initial patch with the settings. */
 template <size_t n>
-std::array<float, kNumParameters> makeInitPatchWith (const PatchSetting (&settings)[n])
+std::array<float, kNumParameters> initWith (const PatchSetting (&settings)[n])
 {
     auto values = makeInitPatch();
 
@@ -39,8 +41,5 @@ std::array<float, kNumParameters> makeInitPatchWith (const PatchSetting (&settin
 
     return values;
 }
-
-/** Every factory preset, "Init" among them. */
-std::vector<FactoryPatch> makeFactoryPatches();
 
 } // namespace tonequill
