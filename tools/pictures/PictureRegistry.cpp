@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getHeaderPictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +28,8 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getHeaderPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
