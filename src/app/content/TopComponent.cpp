@@ -60,13 +60,11 @@ TopComponent::TopComponent (MainWindow* window)
 {
     setName ("top");
 
-    // A machine without a screen reports no displays: the size stays 0.
+    // A machine without a screen reports no displays: the size is then 0.
     const auto& displays = juce::Desktop::getInstance().getDisplays().displays;
-    if (! displays.isEmpty())
-    {
-        mainDisplayWidth = displays.getReference (0).totalArea.getWidth();
-        mainDisplayHeight = displays.getReference (0).totalArea.getHeight();
-    }
+    const auto mainDisplay = displays.isEmpty() ? juce::Rectangle<int>() : displays.getReference (0).totalArea;
+    mainDisplayWidth = mainDisplay.getWidth();
+    mainDisplayHeight = mainDisplay.getHeight();
 
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     initialiseProgramFolders();
@@ -140,7 +138,6 @@ TopComponent::TopComponent (MainWindow* window)
 
 TopComponent::~TopComponent()
 {
-    stopTimer (0);
     sidebar.reset();
     helpVideoWindow.reset();
     currentModule.reset();

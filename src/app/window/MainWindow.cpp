@@ -18,8 +18,11 @@ namespace
 
 MainWindow::MainWindow()
     : juce::DocumentWindow ("Tonequill", kWindowBackground,
-                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
+    // Set up before it joins the desktop: on Linux, JUCE brings a window that
+    // is already there to the front when its title bar or resizability
+    // changes, which maps it on the screen while it should stay hidden.
     setUsingNativeTitleBar (true);
 
     // The content component installs the program's look-and-feel, which the
@@ -44,6 +47,7 @@ MainWindow::MainWindow()
     setApplicationCommandManagerToWatch (&commandManager);
 
     setWantsKeyboardFocus (false);
+    addToDesktop();
 }
 
 MainWindow::~MainWindow()
