@@ -1,5 +1,10 @@
 #include "UserProfile.h"
 
+#include "CourseTree.h"
+#include "app/settings/ProgramValues.h"
+#include "app/settings/SettingsDocuments.h"
+#include "ui/alerts/MyAlertWindow.h"
+
 namespace tonequill
 {
 
@@ -7,74 +12,131 @@ juce::XmlElement* currentSectionXml = nullptr;
 juce::XmlElement* currentLevelXml = nullptr;
 juce::XmlElement* currentLessonXml = nullptr;
 
-namespace
-{
-    juce::XmlElement* findChildNamed (juce::XmlElement& parent, const juce::String& name)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (child->getStringAttribute ("name") == name)
-                return child;
-
-        return nullptr;
-    }
-}
+const juce::String kCorePackName ("The Groundwork");
 
 juce::String getCurrentSection (const juce::XmlElement* props)
 {
     if (props == nullptr || ! props->hasAttribute ("currentSection"))
-        return "The Groundwork";
+        return kCorePackName;
 
     return props->getStringAttribute ("currentSection");
 }
 
-UserProfile::UserProfile()
+void setAttributeTrue (juce::XmlElement& element, const juce::String& attributeName)
+{
+    element.setAttribute (attributeName, "true");
+}
+
+//==============================================================================
+UserProfile::UserProfile (Owner* ownerToUse) : owner (ownerToUse)
+{
+    clearSharedReferences();
+}
+
+UserProfile::~UserProfile()
+{
+    clearSharedReferences();
+}
+
+void UserProfile::clearSharedReferences() noexcept
 {
     currentSectionXml = nullptr;
     currentLevelXml = nullptr;
     currentLessonXml = nullptr;
 }
 
-UserProfile::~UserProfile() = default;
+bool UserProfile::setUserFile (const juce::String& path)
+{
+    userFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    return userFile.existsAsFile();
+}
 
-void UserProfile::setSidebarVisible (bool visible)
+void UserProfile::installDocument (std::unique_ptr<juce::XmlElement> newProps)
+{
+    clearSharedReferences();
+    master = nullptr;
+    currentLevelNumber = 0;
+    lessonFolder.clear();
+    props = std::move (newProps);
+
+    if (props == nullptr)
+        return;
+
+    master = findMasterChild (props.get());
+    username = props->getStringAttribute ("username");
+    autoLaunchHelpVids = props->getStringAttribute ("autoLaunchHelpVids") == "true";
+}
+
+void UserProfile::locateCurrentSection()
+{
+    auto* section = findChildNamed (master, CourseTag::section, getCurrentSection (props.get()));
+    currentSectionXml = section != nullptr ? section : findChildWithTag (master, CourseTag::section);
+}
+
+bool UserProfile::save()
+{
+    if (props == nullptr || userFile == juce::File())
+        return false;
+
+    // The default format is the file's: a "UTF-8" declaration, no document
+    // type, "\r\n" line ends, written to a temporary file that then replaces
+    // the old one.
+    if (props->writeTo (userFile, juce::XmlElement::TextFormat()))
+    {
+        lastSaveFailed = false;
+        return true;
+    }
+
+    if (! lastSaveFailed)
+    {
+        lastSaveFailed = true;
+        tellSaveFailed();
+    }
+
+    return false;
+}
+
+void UserProfile::tellSaveFailed() const
+{
+    MyAlertWindow box (0, TRANS ("Your progress is not being saved"), "close",
+                       TRANS ("Tonequill cannot write the user file") + "\n" + userFile.getFullPathName() + "\n"
+                           + TRANS ("Check that its folder still exists and can be written to."),
+                       nullptr, {});
+}
+
+//==============================================================================
+void UserProfile::setCurrentLesson (const juce::String& levelName, const juce::String& lessonName)
 {
     if (props == nullptr)
         return;
 
-    props->setAttribute ("sidebarIsVisible", visible ? "true" : "false");
+    props->setAttribute ("currentLevel", levelName);
+    props->setAttribute ("currentLesson", lessonName);
     save();
+    locateCurrentLesson();
 }
 
 void UserProfile::locateCurrentLesson()
 {
-    currentLevelNumber = 0;
-    currentLevelXml = nullptr;
-    currentLessonXml = nullptr;
-    lessonFolder.clear();
+    const auto levels = childrenWithTag (currentSectionXml, CourseTag::level);
+    const auto levelName = props != nullptr ? props->getStringAttribute ("currentLevel") : juce::String();
+    const auto lessonName = props != nullptr ? props->getStringAttribute ("currentLesson") : juce::String();
 
-    if (currentSectionXml == nullptr || props == nullptr)
-        return;
+    currentLevelXml = levels.isEmpty() ? nullptr : levels.getFirst();
+    currentLevelNumber = levels.isEmpty() ? 0 : 1;
 
-    currentLevelXml = findChildNamed (*currentSectionXml, props->getStringAttribute ("currentLevel"));
-
-    if (currentLevelXml == nullptr)
-        currentLevelXml = currentSectionXml->getFirstChildElement();
-
-    if (currentLevelXml == nullptr)
-        return;
-
-    for (auto* level : currentSectionXml->getChildIterator())
+    for (int i = 0; i < levels.size(); ++i)
     {
-        ++currentLevelNumber;
-
-        if (level == currentLevelXml)
+        if (levels[i]->getStringAttribute ("name") == levelName)
+        {
+            currentLevelXml = levels[i];
+            currentLevelNumber = i + 1;
             break;
+        }
     }
 
-    currentLessonXml = findChildNamed (*currentLevelXml, props->getStringAttribute ("currentLesson"));
-
-    if (currentLessonXml == nullptr)
-        currentLessonXml = currentLevelXml->getFirstChildElement();
+    auto* lesson = findChildNamed (currentLevelXml, CourseTag::lesson, lessonName);
+    currentLessonXml = lesson != nullptr ? lesson : findChildWithTag (currentLevelXml, CourseTag::lesson);
 
     updateLessonFolder();
 }
@@ -87,18 +149,63 @@ void UserProfile::updateLessonFolder()
         return;
     }
 
-    lessonFolder = currentLevelXml->getStringAttribute ("path") + "/"
-                 + currentLessonXml->getStringAttribute ("path") + "/";
+    lessonFolder = currentLevelXml->getStringAttribute ("path") + pathSeparator
+                 + currentLessonXml->getStringAttribute ("path") + pathSeparator;
 }
 
-void UserProfile::save()
+void UserProfile::setSidebarVisible (bool visible)
 {
-    if (props == nullptr || userFile == juce::File())
+    if (props == nullptr)
         return;
 
-    // A failed write is not reported: the document in memory stays
-    // authoritative and the next save rewrites the whole file.
-    props->writeTo (userFile, juce::XmlElement::TextFormat());
+    props->setAttribute ("sidebarIsVisible", visible ? "true" : "false");
+    save();
+}
+
+bool UserProfile::hasWatchedVideo (const juce::String& flagName)
+{
+    if (props == nullptr)
+        return false;
+
+    if (props->getStringAttribute (flagName) == "true")
+        return true;
+
+    if (flagName != "finishVidWatched" || props->hasAttribute ("finishVidWatched"))
+        return false;
+
+    // Files from before the "Finishing Challenges" video count it as seen
+    // when both videos it was cut from were; a missing flag is not "false".
+    const bool unseen = props->getStringAttribute ("miscVidWatched", "missing") == "false"
+                     || props->getStringAttribute ("quizVidWatched", "missing") == "false";
+    props->setAttribute ("finishVidWatched", unseen ? "false" : "true");
+    return ! unseen;
+}
+
+void UserProfile::clearProgress()
+{
+    if (currentLessonXml != nullptr)
+    {
+        for (int i = currentLessonXml->getNumChildElements(); --i >= 0;)
+        {
+            auto* child = currentLessonXml->getChildElement (i);
+            if (child->getTagName() == "progress")
+                currentLessonXml->removeChildElement (child, true);
+        }
+    }
+
+    save();
+}
+
+bool UserProfile::saveLastUser (const juce::String& path)
+{
+    setLastUser (path);
+    return writeSettingsFile();
+}
+
+void UserProfile::setLastUser (const juce::String& path)
+{
+    if (usersMasterXml != nullptr)
+        usersMasterXml->setAttribute ("lastUser", path);
 }
 
 } // namespace tonequill

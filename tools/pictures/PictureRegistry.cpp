@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getDevicePictures();
 PictureList getHeaderPictures();
 
 PictureList getAllPictures()
@@ -29,6 +30,7 @@ PictureList getAllPictures()
                           getFieldPictures,
                           getAlertPictures,
                           getPanelPictures,
+                          getDevicePictures,
                           getHeaderPictures })
     {
         const auto entries = family();

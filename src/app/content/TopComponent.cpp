@@ -115,7 +115,7 @@ TopComponent::TopComponent (MainWindow* window)
 
     setWantsKeyboardFocus (false);
 
-    userProfile = std::make_unique<UserProfile>();
+    userProfile = std::make_unique<UserProfile> (this);
     connector = std::make_unique<OnlineConnector> (statusLabel.get(), *this);
 
     // An unreadable settings file is moved aside, kept, and reported once the
@@ -281,6 +281,12 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHome
 void TopComponent::onlineConnectorFinished (const juce::String&, const juce::String&)
 {
     // The connector makes no request yet, so no reply arrives.
+}
+
+void TopComponent::showCurrentLesson()
+{
+    if (sidebar != nullptr)
+        sidebar->showCurrentLesson();
 }
 
 void TopComponent::clearStatusMessage()

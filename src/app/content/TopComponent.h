@@ -23,6 +23,7 @@
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
+#include "users/UserProfile.h"
 
 namespace tonequill
 {
@@ -31,14 +32,14 @@ class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
-class UserProfile;
 
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
-                     public SynthHostOwner
+                     public SynthHostOwner,
+                     public UserProfile::Owner
 {
 public:
     /** Builds everything and requests the start-up; the window stays hidden
@@ -84,6 +85,9 @@ public:
     juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
     juce::MixerAudioSource& getMixer() override { return *mixer; }
     void clearStatusMessage() override;
+
+    /** The table of contents scrolls to the current lesson. */
+    void showCurrentLesson() override;
 
     //==============================================================================
     /** Its destructor releases the settings documents, after everything that reads them. */
