@@ -1,7 +1,8 @@
 // The real program, started as a separate process the way scripts/run starts
 // it (the content step, then the program, in a fresh home folder with no
-// Tonequill variables set), driven on the X display through xdotool as a user
-// would drive it.
+// Tonequill variables set), driven through xdotool as a user would drive it.
+// It runs on an X display of its own, so that the windows other tests open
+// meanwhile neither cover it nor take the keyboard focus from its menus.
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -16,6 +17,9 @@ extern char** environ;
 namespace
 {
     using Environment = std::map<std::string, std::string>;
+
+    /** The X display the program and xdotool use, ":<n>": the test's own server. */
+    juce::String display;
 
     /** The test's own environment with a fresh home and without the variables
         that would point the program elsewhere. */
@@ -35,6 +39,8 @@ namespace
             environment.erase (name);
 
         environment["HOME"] = home.getFullPathName().toStdString();
+        environment["DISPLAY"] = display.toStdString();
+        environment.erase ("XAUTHORITY");
         return environment;
     }
 
@@ -81,6 +87,15 @@ namespace
             }
         }
 
+        /** Asks it to end (SIGTERM) and waits briefly. */
+        void stop()
+        {
+            if (running())
+                kill (pid, SIGTERM);
+
+            waitForExit (3000);
+        }
+
         bool running()
         {
             if (exitCode >= 0 || pid <= 0)
@@ -105,6 +120,7 @@ namespace
         }
 
         juce::String errorText() const { return errors.loadFileAsString(); }
+        juce::String outputText() const { return output.loadFileAsString(); }
 
         pid_t pid = -1;
 
@@ -113,8 +129,9 @@ namespace
         int exitCode = -1;
     };
 
-    juce::String run (const juce::String& shellCommand)
+    juce::String run (const juce::String& command)
     {
+        const auto shellCommand = "DISPLAY=" + display + " " + command;
         juce::String text;
         if (auto* pipe = popen (shellCommand.toRawUTF8(), "r"))
         {
@@ -155,13 +172,10 @@ namespace
     }
 
     /** File > Quit, as a user picks it: a click on "File", then one on the
-        menu's last item. The window goes to the screen's corner first, clear
-        of the windows that other tests open in the middle of the display. */
+        menu's last item. */
     bool chooseFileQuit (Process& process, const juce::String& window)
     {
-        run ("xdotool windowmove " + window + " 0 0 windowraise " + window);
-        juce::Thread::sleep (300);
-        run ("xdotool mousemove --window " + window + " 24 12 click 1");
+        run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
 
         const auto menu = waitForWindow (process, "menu", 5000);
         if (menu.isEmpty())
@@ -182,18 +196,35 @@ namespace
     protected:
         juce::TemporaryFile folder;
         juce::File home;
+        std::unique_ptr<Process> server;
 
         void SetUp() override
         {
-            if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty() || run ("command -v xdotool").isEmpty())
-                GTEST_SKIP() << "needs an X display and xdotool";
+            const auto xvfb = juce::File ("/usr/bin/Xvfb");
+            if (! xvfb.existsAsFile() || ! juce::File ("/usr/bin/xdotool").existsAsFile())
+                GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps test installs them)";
 
+            ASSERT_TRUE (folder.getFile().createDirectory());
             home = folder.getFile().getChildFile ("home");
             ASSERT_TRUE (home.createDirectory());
+
+            // The server picks a free display number and writes it to its output.
+            server = std::make_unique<Process> (juce::StringArray { xvfb.getFullPathName(), "-displayfd", "1", "-nolisten", "tcp",
+                                                                    "-screen", "0", "1280x1024x24" },
+                                                Environment(), folder.getFile());
+            for (int waited = 0; waited < 10000 && server->outputText().trim().isEmpty(); waited += 50)
+                juce::Thread::sleep (50);
+
+            const auto number = server->outputText().trim();
+            ASSERT_TRUE (number.isNotEmpty() && number.containsOnly ("0123456789")) << server->errorText();
+            display = ":" + number;
         }
 
         void TearDown() override
         {
+            if (server != nullptr)
+                server->stop();
+
             folder.getFile().deleteRecursively();
         }
 
