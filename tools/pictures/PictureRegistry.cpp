@@ -14,6 +14,7 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
 
@@ -30,6 +31,7 @@ PictureList getAllPictures()
                           getFieldPictures,
                           getAlertPictures,
                           getPanelPictures,
+                          getControllerPictures,
                           getDevicePictures,
                           getHeaderPictures })
     {
