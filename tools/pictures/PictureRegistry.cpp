@@ -16,6 +16,7 @@ PictureList getAlertPictures();
 PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
+PictureList getHeaderPictures();
 
 PictureList getAllPictures()
 {
@@ -31,7 +32,8 @@ PictureList getAllPictures()
                           getAlertPictures,
                           getPanelPictures,
                           getControllerPictures,
-                          getDevicePictures })
+                          getDevicePictures,
+                          getHeaderPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
