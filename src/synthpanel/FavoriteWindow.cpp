@@ -80,8 +80,7 @@ namespace
 }
 
 FavoriteComponent::FavoriteComponent (SynthHostComponent& hostToSave)
-    : folder (getFavouritesFolder()),
-      host (hostToSave),
+    : host (hostToSave),
       favoriteBackground (EmbeddedPictures::get ("deviceSettingsBackground")),
       saveImage (EmbeddedPictures::get ("favoriteSaveImage")),
       saveDownImage (EmbeddedPictures::get ("favoriteSavePressedImage")),
@@ -147,6 +146,7 @@ void FavoriteComponent::buttonClicked (juce::Button* button)
         return;
 
     const auto name = nameTextBox->getText();
+    const auto folder = getFavouritesFolder();
     const auto result = saveFavorite (*host.panel, host.presetLoader->resetFilePath, folder, name);
 
     if (result != FavoriteResult::saved)

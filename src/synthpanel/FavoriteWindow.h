@@ -44,9 +44,6 @@ public:
     /** Once the dialog is up, the name box takes the keyboard focus. */
     void handleAsyncUpdate() override;
 
-    /** The favourites are kept in getFavouritesFolder(); tests point it elsewhere. */
-    juce::File folder;
-
     //==============================================================================
     SynthHostComponent& host;
     juce::Image favoriteBackground;
