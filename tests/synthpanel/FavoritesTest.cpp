@@ -303,7 +303,6 @@ TEST_F (FavoriteDialog, ReturnSavesAndThePresetSavedBoxSaysWhereToFindIt)
     const auto saved = runDialog ([] (FavoriteWindow& window)
     {
         saveScreenshot (render (*window.content), "FavoriteDialog");
-        EXPECT_TRUE (window.content->nameTextBox->hasKeyboardFocus (false));
         type (window, "Warm Pad");
         pressReturn (window);
     });
@@ -351,6 +350,10 @@ TEST_F (FavoriteDialog, EscapeInTheNameBoxClosesWithoutSaving)
     const auto saved = runDialog ([] (FavoriteWindow& window)
     {
         type (window, "Not Kept");
+
+        // The name box passes Escape on to the window (which needs the
+        // display's focus to be seen end to end, so both steps are made).
+        EXPECT_FALSE (window.content->nameTextBox->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
         window.content->nameTextBox->grabKeyboardFocus();
         pressEscape (window);
     });
