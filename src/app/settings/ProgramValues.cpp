@@ -39,6 +39,25 @@ juce::File getUserDataFolder()
     return folderFromEnvironment ("TONEQUILL_USER_DATA", "XDG_CONFIG_HOME", ".config");
 }
 
+namespace
+{
+    juce::File userFolder (const char* ownVariable, juce::File::SpecialLocationType location)
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (ownVariable, {});
+        return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File::getSpecialLocation (location);
+    }
+}
+
+juce::File getDocumentsFolder()
+{
+    return userFolder ("TONEQUILL_DOCUMENTS", juce::File::userDocumentsDirectory);
+}
+
+juce::File getDesktopFolder()
+{
+    return userFolder ("TONEQUILL_DESKTOP", juce::File::userDesktopDirectory);
+}
+
 void initialiseProgramFolders()
 {
     contentFolder = getSystemDataFolder().getFullPathName() + pathSeparator + "Tonequill" + pathSeparator;
