@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include "GradingTestSupport.h"
 #include "challenge/GradingOutcome.h"
+#include "synthpanel/PresetDocument.h"
 
 using namespace tonequill;
 using namespace tonequill::testing;
@@ -46,6 +47,26 @@ namespace
         return false;
     }
 
+    /** The factory presets the build wrote into the content tree, as patches. */
+    std::vector<Patch> factoryPatches()
+    {
+        std::vector<Patch> patches;
+
+        for (const auto& file : juce::File (TONEQUILL_CONTENT_DIR "/Vireon/Presets")
+                                    .findChildFiles (juce::File::findFiles, true))
+        {
+            if (const auto root = readPresetFile (file))
+            {
+                Patch patch {};
+                for (int p = 0; p < kNumParameters; ++p)
+                    patch[(std::size_t) p] = clampToAcceptedRange (p, readPresetNumber (*root, parameterIds[(std::size_t) p]));
+                patches.push_back (patch);
+            }
+        }
+
+        return patches;
+    }
+
     void expectSameFloats (const std::vector<float>& a, const std::vector<float>& b, const char* what)
     {
         ASSERT_EQ (a.size(), b.size()) << what;
@@ -59,7 +80,6 @@ namespace
 // whenever a section counts. Where the rules give a scored section no weight
 // or relevance, nothing is left to roll up and the overall score stays
 // unscored (see the exceptions below); such a patch never earns 1 or 2 stars.
-// The factory presets join this list when they are part of the build.
 TEST (GradingProperties, PatchGradedAgainstItselfEarnsThreeStars)
 {
     RandomPatches random (kSeed, true);
@@ -67,6 +87,10 @@ TEST (GradingProperties, PatchGradedAgainstItselfEarnsThreeStars)
                                  with (plainPatch(), { { Param::cutoff, 0.96f } }),
                                  with (plainPatch(), { { Param::filterType, 3 }, { Param::cutoff, 0 } }),
                                  with (busyPatch(), { { Param::sync, 1 }, { Param::ring, 1 }, { Param::fm, 560 } }) };
+
+    const auto factory = factoryPatches();
+    ASSERT_GE (factory.size(), 6u);
+    patches.insert (patches.end(), factory.begin(), factory.end());
 
     for (int i = 0; i < 1500; ++i)
         patches.push_back (random.next());

@@ -14,7 +14,9 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
 PictureList getDevicePictures();
+PictureList getHeaderPictures();
 
 PictureList getAllPictures()
 {
@@ -29,7 +31,9 @@ PictureList getAllPictures()
                           getFieldPictures,
                           getAlertPictures,
                           getPanelPictures,
-                          getDevicePictures })
+                          getControllerPictures,
+                          getDevicePictures,
+                          getHeaderPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
