@@ -1,6 +1,7 @@
 #include "InstallPlaces.h"
 
 #include "app/settings/ProgramValues.h"
+#include "synthpanel/PresetFolders.h"
 #include "users/ContentPaths.h"
 
 namespace tonequill
@@ -19,12 +20,6 @@ namespace
     bool isKeyword (const juce::String& text)
     {
         return text == "library" || text == "documents" || text == "globalPresets";
-    }
-
-    /** <system data>/Vireon/Presets, where the synth's factory presets are. */
-    juce::File getFactoryPresetRoot()
-    {
-        return getSystemDataFolder().getChildFile ("Vireon").getChildFile ("Presets");
     }
 
     juce::String checkAddress (const ItemAddress& address)
@@ -79,7 +74,7 @@ juce::File getInstallRoot (const juce::String& keyword)
     if (keyword == "documents")
         return getDocumentsFolder();
     if (keyword == "globalPresets")
-        return getFactoryPresetRoot();
+        return juce::File (getFactoryPresetFolder());
     return {};
 }
 

@@ -37,7 +37,10 @@ extern std::unique_ptr<juce::XmlElement> adjustmentsXml;
 extern juce::StringArray knownMidiInputs;
 
 /** The maker's support address, quoted by messages that ask the user to get
-    in touch ("Please contact " + address). The maker sets it for a release. */
+    in touch ("Please contact " + address). It is a service setting: the
+    content component copies it from the service settings (src/online) when
+    it starts, for the screens below the online services to read; empty
+    until then. */
 extern juce::String supportEmailAddress;
 
 extern int mainDisplayWidth;
