@@ -387,8 +387,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Type: application/zip\r\n\r\n" + data)
             self.close_connection = True
         elif mode == "short":
+            # Half the body, a pause so that the client is reading by then,
+            # and the connection drops.
             self.send_headers_only(len(data))
             self.wfile.write(data[:len(data) // 2])
+            self.wfile.flush()
+            time.sleep(0.3)
             self.close_connection = True
         elif mode == "throttle":
             self.send_headers_only(len(data))
