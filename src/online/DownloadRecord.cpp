@@ -184,19 +184,25 @@ juce::XmlElement* DownloadRecord::findEntry (const juce::String& packName) const
     return nullptr;
 }
 
-juce::XmlElement* DownloadRecord::createEntry (const juce::XmlElement& indexPack)
+juce::XmlElement& DownloadRecord::addEntry (const juce::XmlElement& indexPack)
 {
-    if (! isOnMessageThread())
-        return nullptr;
-
     auto* entry = root->createNewChildElement ("item");
     copyAttributes (indexPack, *entry);
 
     for (auto* group : indexPack.getChildIterator())
         copyAttributes (*group, *entry->createNewChildElement ("installGroup"));
 
+    return *entry;
+}
+
+juce::XmlElement* DownloadRecord::createEntry (const juce::XmlElement& indexPack)
+{
+    if (! isOnMessageThread())
+        return nullptr;
+
+    auto& entry = addEntry (indexPack);
     save();
-    return entry;
+    return &entry;
 }
 
 void DownloadRecord::appendInstallItem (juce::XmlElement& recordEntry, const DownloadJob& job)
@@ -239,11 +245,8 @@ void DownloadRecord::notePackListed (const juce::String& packName)
     tracker->createNewChildElement ("pack")->setAttribute ("name", packName);
 }
 
-bool DownloadRecord::reconcile (juce::XmlElement& recordEntry, const juce::XmlElement& indexPack)
+void DownloadRecord::reconcileEntry (juce::XmlElement& recordEntry, const juce::XmlElement& indexPack)
 {
-    if (! isOnMessageThread())
-        return false;
-
     for (auto* group : indexPack.getChildIterator())
     {
         for (auto* item : group->getChildIterator())
@@ -275,6 +278,32 @@ bool DownloadRecord::reconcile (juce::XmlElement& recordEntry, const juce::XmlEl
     }
 
     notePackListed (indexPack.getStringAttribute ("name"));
+}
+
+bool DownloadRecord::reconcile (juce::XmlElement& recordEntry, const juce::XmlElement& indexPack)
+{
+    if (! isOnMessageThread())
+        return false;
+
+    reconcileEntry (recordEntry, indexPack);
+    return save();
+}
+
+bool DownloadRecord::reconcileAll (const juce::XmlElement& index)
+{
+    if (! isOnMessageThread())
+        return false;
+
+    for (auto* pack : index.getChildIterator())
+    {
+        const auto name = pack->getStringAttribute ("name");
+        if (name == "The Groundwork")
+            continue;
+
+        auto* entry = findEntry (name);
+        reconcileEntry (entry != nullptr ? *entry : addEntry (*pack), *pack);
+    }
+
     return save();
 }
 

@@ -96,6 +96,11 @@ public:
         once. False off the message thread or when the file could not be written. */
     bool reconcile (juce::XmlElement& recordEntry, const juce::XmlElement& indexPack);
 
+    /** What the list does for its whole index when it opens: every pack
+        (but the core pack "The Groundwork", which gets no row) has its entry
+        found or created and reconciled, and the record is saved once. */
+    bool reconcileAll (const juce::XmlElement& index);
+
     /** Removes an entry (a removed pack, a pause with nothing installed) and saves. */
     bool removeEntry (juce::XmlElement* recordEntry);
 
@@ -107,6 +112,8 @@ private:
     DownloadRecord (juce::File, std::unique_ptr<juce::XmlElement>);
 
     void appendInstallItem (juce::XmlElement& recordEntry, const DownloadJob& job);
+    juce::XmlElement& addEntry (const juce::XmlElement& indexPack);
+    void reconcileEntry (juce::XmlElement& recordEntry, const juce::XmlElement& indexPack);
     void notePackListed (const juce::String& packName);
 
     juce::File file, movedAside;

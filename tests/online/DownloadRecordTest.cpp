@@ -195,6 +195,27 @@ TEST_F (DownloadRecordTest, OpeningTheListBringsTheRecordInLineWithTheDisk)
     EXPECT_TRUE (boxes.isEmpty());
 }
 
+TEST_F (DownloadRecordTest, TheWholeIndexIsReconciledAtOnceAsRowByRow)
+{
+    const auto index = xml (R"(<packs><pack name="The Groundwork"><g dir="library" path="Challenges"/></pack>
+                                 <pack name="P"><g dir="library" path="Challenges"><i name="A" url="u" size="1"/></g></pack>
+                                 <pack name="Q"><g dir="documents" path="Q"><i name="B" url="v" size="2"/></g></pack></packs>)");
+    makeFile (contentFile ("Challenges/A"));
+
+    for (auto* pack : index->getChildIterator())
+        if (pack->getStringAttribute ("name") != "The Groundwork")
+            openList (*pack);
+    const auto rowByRow = readRecord();
+
+    recordFile().deleteFile();
+    EXPECT_TRUE (DownloadRecord::open()->reconcileAll (*index));
+
+    const auto atOnce = readRecord();
+    ASSERT_NE (atOnce, nullptr);
+    EXPECT_TRUE (atOnce->isEquivalentTo (rowByRow.get(), false)) << atOnce->toString();
+    EXPECT_EQ (atOnce->getNumChildElements(), 3);   // P, Q and the tracker: no row, no entry for the core pack
+}
+
 TEST_F (DownloadRecordTest, ARecordedDownloadGoesIntoTheMatchingGroupAndIsSaved)
 {
     const auto pack = xml (R"(<pack name="P"><g dir="library" path="Challenges"><i name="A" url="u" size="2"/></g>
