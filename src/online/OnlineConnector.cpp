@@ -85,7 +85,7 @@ void OnlineConnector::connect (const juce::URL& url, const juce::String& nameOfR
 {
     if (! idle)
     {
-        juce::Logger::writeToLog ("The request " + nameOfRequest + " waits for no one: " + requestName + " is running");
+        juce::Logger::writeToLog ("The request " + nameOfRequest + " is ignored while " + requestName + " runs");
         return;
     }
 
