@@ -17,6 +17,7 @@ target_link_libraries(tonequill_juce
         juce::juce_audio_formats
         juce::juce_audio_utils
         juce::juce_core
+        juce::juce_cryptography
         juce::juce_data_structures
         juce::juce_events
         juce::juce_graphics

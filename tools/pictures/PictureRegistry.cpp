@@ -16,6 +16,8 @@ PictureList getAlertPictures();
 PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
+PictureList getHeaderPictures();
+PictureList getDialogPictures();
 
 PictureList getAllPictures()
 {
@@ -31,7 +33,9 @@ PictureList getAllPictures()
                           getAlertPictures,
                           getPanelPictures,
                           getControllerPictures,
-                          getDevicePictures })
+                          getDevicePictures,
+                          getHeaderPictures,
+                          getDialogPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
