@@ -29,6 +29,8 @@
 //
 // The script comes from the repository but is read like any document from
 // outside: through the hardened reader, and every value checked.
+//
+// Plain data and pure functions, but for the file reader; any thread.
 
 #include <vector>
 #include <juce_core/juce_core.h>

@@ -1,8 +1,9 @@
 // The film maker run as the build runs it, with no display, on a two-scene
-// script of its own: the frame in the middle of each scene is that scene's
-// picture, the sound there plays that scene's note, film and track last the
-// script's length, the same script gives the same bytes again, and a script
-// that names a missing patch makes no film.
+// script of its own: the film is in the course's format, the frame in the
+// middle of each scene is that scene's picture, the sound there plays that
+// scene's note, film and track last the script's length, the same script
+// gives the same bytes again, and a mistake found while filming (a missing
+// patch, a place the screen lacks, a caption too long) makes no film.
 
 #include <gtest/gtest.h>
 #include "FilmInspection.h"
@@ -61,6 +62,18 @@ namespace
         process.waitForProcessToFinish (60000);
         run.exitCode = (int) process.getExitCode();
         return run;
+    }
+
+    /** What ffprobe shows of the entries asked for, one "key=value" a line. */
+    juce::String probe (const juce::File& file, const char* entries)
+    {
+        juce::ChildProcess process;
+        if (! process.start (juce::StringArray { "ffprobe", "-v", "error", "-show_entries", entries, "-of", "default=nw=1",
+                                                 file.getFullPathName() }))
+            return "ffprobe did not start";
+        const auto output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (10000);
+        return output;
     }
 
     juce::MemoryBlock bytesOf (const juce::File& file)
@@ -123,6 +136,12 @@ TEST_F (FilmMakerTest, EachSceneShowsItsPictureAndPlaysItsNote)
         }
     }
 
+    // The course's format, as FFmpeg's own prober sees it.
+    EXPECT_EQ (probe (film, "stream=codec_name,pix_fmt,width,height,r_frame_rate,sample_rate,channels"),
+               "codec_name=h264\nwidth=640\nheight=360\npix_fmt=yuv420p\nr_frame_rate=15/1\n"
+               "codec_name=aac\nsample_rate=44100\nchannels=2\nr_frame_rate=0/0\n");
+    EXPECT_EQ (probe (sound, "stream=codec_name,sample_rate,channels"), "codec_name=mp3\nsample_rate=44100\nchannels=2\n");
+
     FilmInspector inspector (film);
     ASSERT_TRUE (inspector.opened()) << inspector.getError();
     EXPECT_EQ (inspector.getWidth(), FilmLayout::kWidth);
@@ -166,15 +185,29 @@ TEST_F (FilmMakerTest, TheSameScriptGivesTheSameBytes)
     }
 }
 
-TEST_F (FilmMakerTest, AMissingPatchMakesNoFilm)
+TEST_F (FilmMakerTest, MistakesFoundWhileFilmingMakeNoFilm)
 {
-    ASSERT_TRUE (scriptFile.replaceWithText (juce::String (kScript).replace ("Presets/Sine", "Presets/Gone")));
-    const auto film = root.getChildFile ("Film.mp4");
-    const auto run = runFilmMaker ({ scriptFile.getFullPathName(), content.getFullPathName(), film.getFullPathName(),
-                                     root.getChildFile ("Film.mp3").getFullPathName() });
+    const struct { const char* from; const char* to; const char* message; } cases[] = {
+        { "Presets/Sine", "Presets/Gone", "Presets/Gone, which is missing" },
+        { "highlight=\"cutoff\"", "highlight=\"cutof\"", "scene 2: no place on this screen is called \"cutof\"" },
+        { "The first scene plays an A.",
+          "The first scene plays an A, and this caption goes on and on about it for much longer than the two "
+          "lines of the band under the picture could ever hold.",
+          "scene 1: the caption" },
+    };
 
-    EXPECT_EQ (run.exitCode, 1);
-    EXPECT_TRUE (run.output.contains ("Presets/Gone")) << run.output;
-    EXPECT_FALSE (film.exists());
-    EXPECT_FALSE (root.getChildFile ("Film.mp3").exists());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.to);
+        ASSERT_TRUE (scriptFile.replaceWithText (juce::String (kScript).replace (c.from, c.to)));
+        const auto film = root.getChildFile ("Film.mp4");
+        const auto sound = root.getChildFile ("Film.mp3");
+        const auto run = runFilmMaker ({ scriptFile.getFullPathName(), content.getFullPathName(), film.getFullPathName(),
+                                         sound.getFullPathName() });
+
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.output.contains (c.message)) << run.output;
+        EXPECT_FALSE (film.exists());
+        EXPECT_FALSE (sound.exists());
+    }
 }
