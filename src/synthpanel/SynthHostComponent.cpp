@@ -208,6 +208,11 @@ void SynthHostComponent::loadMidiSequence (const juce::MidiFile& file)
 }
 
 //==============================================================================
+bool SynthHostComponent::keyPressed (const juce::KeyPress& key)
+{
+    return controller->keyboard->keyPressed (key) || controller->keyPressed (key);
+}
+
 void SynthHostComponent::paint (juce::Graphics&)
 {
     grabKeyboardFocusIfShowing (controller->keyboard.get());

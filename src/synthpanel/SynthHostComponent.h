@@ -73,6 +73,11 @@ public:
         time are sent again for the new tempo. */
     void loadMidiSequence (const juce::MidiFile& file);
 
+    /** The host's key handling, also for keys that reach the screen around
+        it: the on-screen keyboard's note keys and the strip's octave digits.
+        True when one of them used the key. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
