@@ -242,7 +242,8 @@ void SynthHostComponent::handleMidiController (int number, int value)
 
 void SynthHostComponent::setVelocityColouring (bool on)
 {
-    controller->keyboard->setVelocityColouring (on);
+    if (followsVelocityColouring)
+        controller->keyboard->setVelocityColouring (on);
 }
 
 void SynthHostComponent::showStatusMessage (const juce::String&)

@@ -99,6 +99,11 @@ public:
     std::unique_ptr<SynthAudioSource> engine;       // written once by the loader, before `loaded`
     std::unique_ptr<PresetLoader> presetLoader;     // after createSynthPanel
     PlayButtonHost* playButtonHost = nullptr;       // the Challenge and Quiz screens set it
+
+    /** While false the keyboard ignores the engine's velocity colouring (which
+        follows the patch's velocity destination): a lesson that keeps the
+        keys plain keeps them so for every patch it loads. */
+    bool followsVelocityColouring = true;
     std::atomic<bool> loaded { false };
     const bool playbackOnly;
 

@@ -80,9 +80,11 @@ namespace
         box->setSelectedId (row.selectedId, juce::sendNotificationAsync);
     }
 
-    void applyLocks (SynthComponent& panel, ControllerComponent& strip, const juce::XmlElement& locks,
-                     std::array<int, kNumParameters>& unlockValues)
+    void applyLocks (SynthHostComponent& host, const juce::XmlElement& locks, std::array<int, kNumParameters>& unlockValues)
     {
+        auto& panel = *host.panel;
+        auto& strip = *host.controller;
+
         applyLockValues (panel.sliders, locks, unlockValues);
 
         if (panel.oscMix != nullptr && panel.oscMix->caption != nullptr)
@@ -114,15 +116,14 @@ namespace
         strip.pbSlider->setVisible (pitchWheel);
         strip.pbLabel->setVisible (pitchWheel);
 
-        if (readInteger (locks, "velColor") != 0)
-        {
-            strip.keyboard->setVelocityColouring (true);
-        }
-        else
-        {
-            strip.keyboard->setVelocityColouring (false);
+        // Plain keys stay plain for every patch loaded later, whatever its
+        // velocity destination, so that the keys do not give it away.
+        const auto velocityColours = readInteger (locks, "velColor") != 0;
+        strip.keyboard->setVelocityColouring (velocityColours);
+        host.followsVelocityColouring = velocityColours;
+
+        if (! velocityColours)
             strip.keyboard->setAllKeyColours (juce::Colour (kPlainKeyColour));
-        }
     }
 }
 
@@ -144,7 +145,7 @@ bool ChallengeComponent::loadChallenge()
     const auto reading = readLists (*indexRoot, *locks, challengeFolder);
 
     // The panel takes the lock element even from a folder whose lists fail.
-    applyLocks (*panel, *synthHost->controller, *locks, scoreSheet->unlockValues);
+    applyLocks (*synthHost, *locks, scoreSheet->unlockValues);
 
     if (reading.problem != Problem::none)
     {
