@@ -1,6 +1,7 @@
 #include "ChallengeComponent.h"
 
 #include "app/settings/ProgramValues.h"
+#include "synthpanel/FavoriteWindow.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/resources/EmbeddedPictures.h"
 #include "users/ContentPaths.h"
@@ -330,6 +331,10 @@ void ChallengeComponent::buttonClicked (juce::Button* button)
     {
         if (engine != nullptr)
             engine->metronomeOn = metroButton->getToggleState();
+    }
+    else if (button == favButton.get())
+    {
+        openFavoriteDialog (*synthHost);
     }
 }
 

@@ -13,8 +13,9 @@
 //
 // Set-up: the constructor starts timer 0 (60 ms), which waits for the synth
 // host's engine, then builds the panel, the grading sheet and the cover and
-// reads the challenge folder. The steps that run a whole challenge (timers 1
-// to 5 and the Next, Try Again, Hint and Fav buttons) are the flow's.
+// reads the challenge folder. Timer 1 starts a loaded patch's example. The
+// steps that run a whole challenge (timers 2 to 5, the Next, Try Again and
+// Hint buttons, the help-video pauses) are the flow's.
 //
 // Message thread only. The engine reaches the play-button host on the
 // message thread too (its playback delivers the end of an example from a

@@ -7,6 +7,8 @@
 
 #include "../screen/ChallengeTestSupport.h"
 #include "ListeningPlayer.h"
+#include "ModalDialogDriver.h"
+#include "synthpanel/FavoriteWindow.h"
 #include "app/settings/ProgramValues.h"
 #include "challenge/screen/VoiceSilence.h"
 #include "../../ui/UiTestHelpers.h"
@@ -275,10 +277,14 @@ TEST_F (ChallengeDeviceTest, ClicksOnTheChallengesButtonsLeaveTheKeyboardItsFocu
         keyboard().grabKeyboardFocus();
         ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), &keyboard());
 
+        // FAV opens the favourite dialog, which is closed again at once.
+        WhileDialogOpen<FavoriteWindow> favourite ([] (FavoriteWindow& window) { window.closeButtonPressed(); });
+
         // Repaints of the synth host give the keyboard its focus back after
         // any click, so the focus is read while the button is held.
         auto* focused = click (*button);
         EXPECT_EQ (focused, takesFocus ? button : &keyboard());
+        EXPECT_EQ (favourite.ran(), button == screen->favButton.get());
     }
 }
 
