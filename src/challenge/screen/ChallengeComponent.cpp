@@ -103,7 +103,6 @@ ChallengeComponent::ChallengeComponent (ChallengeShell& ownerToUse)
     getMixer().addInputSource (responsePlayer.get(), false);
 
     synthHost = std::make_unique<SynthHostComponent> (owner.getSynthHostOwner(), false);
-    synthHost->setVisible (true);
     addAndMakeVisible (*synthHost);
     synthHost->playButtonHost = this;
 
@@ -167,6 +166,9 @@ ChallengeComponent::~ChallengeComponent()
 {
     for (int id = 0; id < kNumTimers; ++id)
         stopTimer (id);
+
+    // The play button goes before the synth host, whose engine must not reach it.
+    synthHost->playButtonHost = nullptr;
 
     // The mixer must never keep a source of a screen that is gone.
     stopResponsePlayer();
