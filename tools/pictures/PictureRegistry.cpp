@@ -18,6 +18,7 @@ PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
+PictureList getChallengePictures();
 
 PictureList getAllPictures()
 {
@@ -35,7 +36,8 @@ PictureList getAllPictures()
                           getControllerPictures,
                           getDevicePictures,
                           getHeaderPictures,
-                          getDialogPictures })
+                          getDialogPictures,
+                          getChallengePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -1,14 +1,12 @@
-#include "CoursePatches.h"
+#include "QuizPatches.h"
 
 namespace tonequill
 {
 
 namespace
 {
-    // The quizzes' preset folders, and the file ending the second quiz asks for.
-    const juce::String kBrightOrDark ("Tonequill/Challenges/The Groundwork/01 Meet the Synth/03 Bright or Dark/Presets/");
-    const juce::String kNameThatWave ("Tonequill/Challenges/The Groundwork/02 Shaping Waves/02 Name That Wave/Presets/");
-    const juce::String kWaveEnding (".xml");
+    constexpr const char* kBrightOrDark = "01 Meet the Synth/03 Bright or Dark";
+    constexpr const char* kNameThatWave = "02 Shaping Waves/02 Name That Wave";
 
     // Wave items of the oscillators' boxes, and the square's pulse width.
     constexpr float kSaw = 1, kPulse = 2, kTriangle = 4, kSine = 5;
@@ -48,23 +46,24 @@ namespace
         { Param::osc1Wave, kSine }, { Param::osc2On, 1 }, { Param::osc2Wave, kTriangle }, { Param::oscMix, 0.5f } };
 }
 
-std::vector<CoursePatch> makeCoursePatches()
+std::vector<QuizPatch> makeQuizPatches()
 {
+    // The second quiz names its presets with the ending ".xml".
     return {
-        { kBrightOrDark + "Bright", initWith (kBright) },
-        { kBrightOrDark + "Half Open", initWith (kHalfOpen) },
-        { kBrightOrDark + "Dark", initWith (kDark) },
-        { kBrightOrDark + "One beat", initWith (kSweepOneBeat) },
-        { kBrightOrDark + "Two beats", initWith (kSweepTwoBeats) },
-        { kBrightOrDark + "Four beats", initWith (kSweepFourBeats) },
-        { kNameThatWave + "Saw" + kWaveEnding, initWith (kSawAlone) },
-        { kNameThatWave + "Square" + kWaveEnding, initWith (kSquareAlone) },
-        { kNameThatWave + "Triangle" + kWaveEnding, initWith (kTriangleAlone) },
-        { kNameThatWave + "Sine" + kWaveEnding, initWith (kSineAlone) },
-        { kNameThatWave + "Saw Square" + kWaveEnding, initWith (kSawSquare) },
-        { kNameThatWave + "Saw Sine" + kWaveEnding, initWith (kSawSine) },
-        { kNameThatWave + "Square Triangle" + kWaveEnding, initWith (kSquareTriangle) },
-        { kNameThatWave + "Sine Triangle" + kWaveEnding, initWith (kSineTriangle) },
+        { kBrightOrDark, "Bright", initWith (kBright) },
+        { kBrightOrDark, "Half Open", initWith (kHalfOpen) },
+        { kBrightOrDark, "Dark", initWith (kDark) },
+        { kBrightOrDark, "One beat", initWith (kSweepOneBeat) },
+        { kBrightOrDark, "Two beats", initWith (kSweepTwoBeats) },
+        { kBrightOrDark, "Four beats", initWith (kSweepFourBeats) },
+        { kNameThatWave, "Saw.xml", initWith (kSawAlone) },
+        { kNameThatWave, "Square.xml", initWith (kSquareAlone) },
+        { kNameThatWave, "Triangle.xml", initWith (kTriangleAlone) },
+        { kNameThatWave, "Sine.xml", initWith (kSineAlone) },
+        { kNameThatWave, "Saw Square.xml", initWith (kSawSquare) },
+        { kNameThatWave, "Saw Sine.xml", initWith (kSawSine) },
+        { kNameThatWave, "Square Triangle.xml", initWith (kSquareTriangle) },
+        { kNameThatWave, "Sine Triangle.xml", initWith (kSineTriangle) },
     };
 }
 
