@@ -1,12 +1,14 @@
 // Every lesson of the installed course map has what its kind needs, found by
-// the rules the screens follow: a quiz its document and every example of
-// every offered answer, a task its film and the sound track its player asks
-// for, a challenge with a demonstration film its "DemoAudio.mp3" (or, without
-// one, its challenge file's "noVid").
+// the rules the screens follow: a challenge a definition the challenge
+// folder's reader accepts, with every hidden patch and example sequence it
+// names, and either its demonstration film with "DemoAudio.mp3" or "noVid";
+// a quiz its document and every example of every offered answer; a task its
+// film and the sound track its player asks for.
 
 #include <functional>
 #include "CourseContentSupport.h"
 #include "FilmInspection.h"
+#include "challenge/screen/ChallengeIndex.h"
 #include "synthpanel/PresetDocument.h"
 
 using namespace tonequill;
@@ -69,6 +71,30 @@ namespace
         }
     }
 
+    /** A challenge folder as the Challenge screen reads it, and its demonstration. */
+    void expectValidChallenge (const CourseLesson& lesson)
+    {
+        const auto document = readOutsideXmlFile (lesson.getIndexFile());
+        ASSERT_NE (document.root, nullptr) << lesson.getIndexFile().getFullPathName() << ": " << document.refusal;
+        const auto* locks = ChallengeIndex::findLockElement (*document.root);
+        ASSERT_NE (locks, nullptr);
+
+        const auto folder = lesson.getIndexFile().getParentDirectory();
+        const auto reading = ChallengeIndex::readLists (*document.root, *locks, folder.getFullPathName() + "/");
+        ASSERT_EQ (reading.problem, ChallengeIndex::Problem::none);
+        for (const auto& name : reading.lists.presetNames)
+            EXPECT_NE (readPresetFile (folder.getChildFile ("Presets/" + name)), nullptr) << name;
+        for (const auto& name : reading.lists.midiNames)
+            EXPECT_TRUE (isReadableMidiWithNotes (folder.getChildFile ("Midi/" + name + ".mid"))) << name;
+
+        const bool hasFilm = lesson.getFilm().existsAsFile();
+        EXPECT_NE (hasFilm, document.root->hasAttribute ("noVid")) << "a demonstration film, or \"noVid\"";
+        if (hasFilm)
+        {
+            EXPECT_GT (SoundTrack::read (lesson.getSoundTrack()).getSeconds(), 0.0) << lesson.getSoundTrack().getFullPathName();
+        }
+    }
+
     void expectFilmWithTrack (const CourseLesson& lesson)
     {
         EXPECT_TRUE (lesson.getFilm().existsAsFile()) << lesson.getFilm().getFullPathName();
@@ -93,15 +119,9 @@ TEST (CourseContent, EveryLessonHasItsFilesByKind)
         {
             expectFilmWithTrack (lesson);
         }
-        else if (lesson.getFilm().existsAsFile())
+        else
         {
-            expectFilmWithTrack (lesson);
-        }
-        else if (lesson.getIndexFile().existsAsFile())
-        {
-            const auto index = readOutsideXmlFile (lesson.getIndexFile());
-            ASSERT_NE (index.root, nullptr) << index.refusal;
-            EXPECT_TRUE (index.root->hasAttribute ("noVid")) << "a challenge without a film says so";
+            expectValidChallenge (lesson);
         }
     }
 }
