@@ -28,10 +28,10 @@ juce::Font arial (float height, bool bold)
     return juce::Font (EmbeddedTypefaces::getArial (bold)).withHeight (height);
 }
 
-void fillModuleBackground (juce::Graphics& g, juce::Rectangle<int> area)
+void drawModuleBackground (juce::Graphics& g, juce::Rectangle<int> area)
 {
-    g.setGradientFill (PictureStyle::verticalGradient (kModuleTop, kModuleBottom, area.toFloat()));
-    g.fillRect (area);
+    g.setOpacity (1.0f);
+    g.drawImage (EmbeddedPictures::get ("moduleBackground"), area.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void drawPushButton (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& word, float fontHeight,
@@ -74,9 +74,9 @@ void drawCloseButton (juce::Graphics& g, juce::Rectangle<int> area)
     g.drawLine ({ cross.getTopRight(), cross.getBottomLeft() }, 2.0f);
 }
 
-juce::Rectangle<int> drawPicture (juce::Graphics& g, const char* name, juce::Point<int> topLeft)
+juce::Rectangle<int> drawPicture (juce::Graphics& g, const juce::String& name, juce::Point<int> topLeft)
 {
-    const auto picture = EmbeddedPictures::get (name);
+    const auto picture = EmbeddedPictures::get (name.toRawUTF8());
     if (! picture.isValid())
         return {};
 

@@ -1,11 +1,14 @@
 // The screens of a lesson as the films show them: the Lesson screen's two
 // parts (the Demonstration and the Challenge), the result panel over a
-// finished challenge, and the Quiz screen. Positions are the program's own.
+// finished challenge, and the Quiz screen. Positions are the program's own;
+// the Challenge screen has its own pictures and its own cover over the panel.
 
 #include "FilmDrawing.h"
 #include "FilmScreens.h"
 #include "FilmScript.h"
 #include "FilmStage.h"
+#include "challenge/screen/HiddenPatchCover.h"
+#include "ui/resources/EmbeddedPictures.h"
 #include "ui/resources/EmbeddedTypefaces.h"
 #include "ui/text/DisplayUpperCase.h"
 
@@ -33,26 +36,28 @@ namespace
 
     // The Challenge screen inside its part.
     const juce::Point<int> kChallengeHost { 0, 1 };
-    struct ChallengeButton
-    {
-        const char* name;
-        const char* words;
-        juce::Rectangle<int> bounds;
-    };
-    const ChallengeButton kChallengePlates[] {
-        { "resetButton", "RESET", { 7, 467, 57, 32 } },
-        { "favButton",   "FAV",   { 7, 495, 57, 32 } },
-    };
-    const juce::Rectangle<int> kMyPatchButton { 77, 480, 85, 45 };
-    const juce::Rectangle<int> kHiddenPatchButton { 165, 480, 85, 45 };
-    const juce::Point<int> kChallengePlay { 271, 480 };
-    const juce::Point<int> kLoopLamp { 387, 482 };
-    const juce::Point<int> kClickLamp { 387, 502 };
+    const juce::Rectangle<int> kCover { 0, 1, 645, 377 };
     const juce::Rectangle<int> kLoopLabel { 399, 481, 34, 18 };
     const juce::Rectangle<int> kClickLabel { 399, 501, 34, 18 };
-    const juce::Rectangle<int> kNextButton { 552, 480, 85, 44 };
-    const juce::Rectangle<int> kCover { 0, 1, 644, 377 };
-    const juce::Rectangle<int> kStampArea { 125, 60, 391, 251 };
+
+    /** A button of the Challenge screen: its place and the picture it shows. */
+    struct ChallengeButtonPlace
+    {
+        const char* name;
+        juce::Point<int> topLeft;
+        const char* picture;
+    };
+
+    const ChallengeButtonPlace kChallengeButtons[] {
+        { "resetButton", { 7, 467 },   "challengeResetImage" },
+        { "favButton",   { 7, 495 },   "challengeFavImage" },
+        { "playButton",  { 271, 480 }, "playImage" },
+        { "LoopButton",  { 387, 482 }, "switchOnImage" },
+        { "metroButton", { 387, 502 }, "switchOffImage" },
+    };
+    const juce::Point<int> kMyPatchButton { 77, 480 };
+    const juce::Point<int> kHiddenPatchButton { 165, 480 };
+    const juce::Point<int> kNextButton { 552, 480 };
 
     // The result panel, over the whole screen.
     constexpr int kResultX = 25;
@@ -83,7 +88,7 @@ namespace
     /** The top row that every lesson screen shares; part 0 is the Demonstration, 1 the Challenge. */
     void drawLessonTop (juce::Graphics& g, FilmScreenPicture& picture, const FilmScene& scene, int part)
     {
-        fillModuleBackground (g, picture.image.getBounds());
+        drawModuleBackground (g, picture.image.getBounds());
         drawCloseButton (g, kCloseButton);
         drawLabel (g, toDisplayUpperCase (scene.getSetting ("lesson")), kLessonLabel, 14.0f, kLabel);
         drawLampButton (g, kVidButton, "DEMONSTRATION", part == 0, 9.0f);
@@ -94,17 +99,6 @@ namespace
         picture.places["chalButton"] = kChalButton;
     }
 
-    void drawStamp (juce::Graphics& g, juce::Rectangle<int> area, float alpha)
-    {
-        const auto stamp = area.toFloat().withSizeKeepingCentre (300.0f, 110.0f);
-        const auto red = juce::Colour (0xffb3362c).withMultipliedAlpha (alpha);
-        g.setColour (red);
-        g.drawRoundedRectangle (stamp, 10.0f, 6.0f);
-        g.drawRoundedRectangle (stamp.reduced (10.0f), 6.0f, 2.0f);
-        g.setFont (juce::Font (EmbeddedTypefaces::getHeavy()).withHeight (60.0f));
-        g.drawText ("HIDDEN", stamp, juce::Justification::centred, false);
-    }
-
     /** The Challenge screen with its top-left corner at origin. */
     void drawChallenge (juce::Graphics& g, FilmScreenPicture& picture, const FilmScene& scene, FilmStage& stage,
                         const std::vector<int>& heldNotes, const juce::String& nextWord)
@@ -113,46 +107,35 @@ namespace
         const auto at = [origin] (juce::Rectangle<int> r) { return r + origin; };
         picture.showHost (stage, g, kChallengeHost + origin, heldNotes);
 
+        // The screen's own cover: opaque until the patch is graded, then a veil.
         const auto cover = scene.getSetting ("cover", "none");
-        if (cover == "hidden")
-        {
-            const auto area = at (kCover).withHeight (kCover.getHeight() + 1);
-            g.setColour (kPlate);
-            g.fillRect (area);
-            g.setColour (juce::Colour (0xff353535));
-            g.drawRect (area, 2);
-            drawStamp (g, at (kStampArea), 1.0f);
-        }
-        else if (cover == "scored")
-        {
-            g.setColour (juce::Colour (0x66ededed));
-            g.fillRect (at (kCover));
-            drawStamp (g, at (kStampArea), 0.1f);
-        }
         if (cover != "none")
-            picture.places["cover"] = at (kCover);
-
-        for (const auto& plate : kChallengePlates)
         {
-            drawPushButton (g, at (plate.bounds), plate.words, 11.0f, 5.0f);
-            picture.places[plate.name] = at (plate.bounds);
+            HiddenPatchCoverComponent covering (EmbeddedPictures::get ("hiddenStampImage"),
+                                                EmbeddedPictures::get ("coverScrewImage"));
+            covering.setBounds (at (kCover));
+            covering.fullyHiddenCover.setVisible (cover == "hidden");
+            juce::Graphics::ScopedSaveState state (g);
+            g.setOrigin (covering.getPosition());
+            covering.paintEntireComponent (g, true);
+            picture.places["cover"] = covering.getBounds();
         }
+
+        for (const auto& button : kChallengeButtons)
+            picture.places[button.name] = drawPicture (g, button.picture, button.topLeft + origin);
 
         const auto showingHidden = scene.getSetting ("showing", "mine") == "hidden";
-        drawLampButton (g, at (kMyPatchButton), "MY PATCH", ! showingHidden, 9.0f);
-        drawLampButton (g, at (kHiddenPatchButton), "HIDDEN PATCH", showingHidden, 9.0f);
-        picture.places["myPatchButton"] = at (kMyPatchButton);
-        picture.places["hiddenPatchButton"] = at (kHiddenPatchButton);
-        picture.places["patchSwitch"] = at (kMyPatchButton.getUnion (kHiddenPatchButton));
-
-        picture.places["playButton"] = drawPicture (g, "playImage", kChallengePlay + origin);
-        picture.places["LoopButton"] = drawPicture (g, "switchOnImage", kLoopLamp + origin);
-        picture.places["metroButton"] = drawPicture (g, "switchOffImage", kClickLamp + origin);
+        const auto myPatch = drawPicture (g, showingHidden ? "myPatchOffImage" : "myPatchOnImage", kMyPatchButton + origin);
+        const auto hiddenPatch = drawPicture (g, showingHidden ? "hiddenPatchOnImage" : "hiddenPatchOffImage",
+                                              kHiddenPatchButton + origin);
+        picture.places["myPatchButton"] = myPatch;
+        picture.places["hiddenPatchButton"] = hiddenPatch;
+        picture.places["patchSwitch"] = myPatch.getUnion (hiddenPatch);
         drawLabel (g, "LOOP", at (kLoopLabel), 9.0f, kLabel);
         drawLabel (g, "CLICK", at (kClickLabel), 9.0f, kLabel);
 
-        drawPushButton (g, at (kNextButton), nextWord, 14.0f, 7.0f);
-        picture.places["nextButton"] = at (kNextButton);
+        const auto word = nextWord.substring (0, 1) + nextWord.substring (1).toLowerCase();
+        picture.places["nextButton"] = drawPicture (g, "challenge" + word + "Image", kNextButton + origin);
     }
 
     juce::StringArray splitAnswers (const juce::String& text)
@@ -253,7 +236,7 @@ FilmScreenPicture drawQuizScreen (const FilmScene& scene, FilmStage&, const std:
     FilmScreenPicture picture;
     picture.image = juce::Image (juce::Image::ARGB, kModuleWidth, kModuleHeight, true);
     juce::Graphics g (picture.image);
-    fillModuleBackground (g, picture.image.getBounds());
+    drawModuleBackground (g, picture.image.getBounds());
     drawCloseButton (g, kCloseButton);
     drawLabel (g, toDisplayUpperCase (scene.getSetting ("lesson")), kLessonLabel, 14.0f, kLabel);
     drawLabel (g, scene.getSetting ("question"), kQuestionText, 22.0f, kLabel, juce::Justification::topLeft, false, 3);

@@ -16,15 +16,22 @@ namespace
 
     const std::vector<FilmScreen>& getScreens()
     {
+        const juce::StringArray letters { "a", "b", "c", "d" };
         static const std::vector<FilmScreen> screens {
-            { "title",         { "title", "subtitle" },                                   {},         false, drawTitleScreen },
-            { "synth",         {},                                                        {},         true,  drawSynthScreen },
-            { "standalone",    { "preset" },                                              {},         true,  drawStandaloneScreen },
-            { "demonstration", { "lesson" },                                              {},         false, drawDemonstrationScreen },
-            { "challenge",     { "lesson", "button", "showing", "cover" },                {},         true,  drawChallengeScreen },
-            { "result",        { "lesson", "stars" },                                     {},         false, drawResultScreen },
-            { "quiz",          { "lesson", "question", "answers", "chosen", "answer", "audio" }, {},         false, drawQuizScreen },
-            { "home",          { "course", "current" },                                   { "course" }, false, drawHomeScreen },
+            { "title", { { "title" }, { "subtitle" } }, false, drawTitleScreen },
+            { "synth", {}, true, drawSynthScreen },
+            { "standalone", { { "preset" } }, true, drawStandaloneScreen },
+            { "demonstration", { { "lesson" } }, false, drawDemonstrationScreen },
+            { "challenge",
+              { { "lesson" }, { "button", { "START", "SUBMIT", "NEXT", "FINISH" } }, { "showing", { "mine", "hidden" } },
+                { "cover", { "none", "hidden", "scored" } } },
+              true, drawChallengeScreen },
+            { "result", { { "lesson" }, { "stars", { "0", "1", "2", "3" } } }, false, drawResultScreen },
+            { "quiz",
+              { { "lesson" }, { "question" }, { "answers" }, { "chosen", letters }, { "answer", letters },
+                { "audio", { "true", "false" } } },
+              false, drawQuizScreen },
+            { "home", { { "course", {}, true }, { "current" } }, false, drawHomeScreen },
         };
         return screens;
     }
@@ -153,6 +160,14 @@ juce::Rectangle<int> FilmScreenPicture::find (const juce::String& name) const
     return findHostPlace ? findHostPlace (name) : juce::Rectangle<int>();
 }
 
+const FilmScreenSetting* FilmScreen::findSetting (const juce::String& settingName) const
+{
+    for (const auto& setting : settings)
+        if (settingName == setting.name)
+            return &setting;
+    return nullptr;
+}
+
 const FilmScreen* findFilmScreen (const juce::String& name)
 {
     for (const auto& screen : getScreens())
@@ -208,7 +223,7 @@ FilmScreenPicture drawStandaloneScreen (const FilmScene& scene, FilmStage& stage
     FilmScreenPicture picture;
     picture.image = juce::Image (juce::Image::ARGB, kModuleWidth, kModuleHeight, true);
     juce::Graphics g (picture.image);
-    fillModuleBackground (g, picture.image.getBounds());
+    drawModuleBackground (g, picture.image.getBounds());
     picture.showHost (stage, g, kStandaloneHost, heldNotes);
 
     drawCloseButton (g, kCloseButton);
@@ -252,7 +267,7 @@ FilmScreenPicture drawHomeScreen (const FilmScene& scene, FilmStage& stage, cons
     drawLabel (g, "Click the \"Start Lesson\" button to begin.", kGuideStrip.reduced (10, 0), 13.0f, kLabel);
 
     // The table of contents: the pack box and the course, lesson by lesson.
-    fillModuleBackground (g, kSidebar);
+    drawModuleBackground (g, kSidebar);
     g.setColour (juce::Colour (0xff1d1e20));
     g.fillRoundedRectangle (kPackBox.toFloat(), 4.0f);
     const auto contents = readContents (stage.getContentFile (scene.getSetting ("course")), scene.getSetting ("current"));
@@ -283,7 +298,7 @@ FilmScreenPicture drawHomeScreen (const FilmScene& scene, FilmStage& stage, cons
     drawLabel (g, contents.pack, kPackBox.reduced (10, 0), 14.0f, kLabel);
 
     // The Home screen: the progress row, the next lesson and its button.
-    fillModuleBackground (g, kHomeModule);
+    drawModuleBackground (g, kHomeModule);
     int passed = 0, total = 0;
     juce::String next;
     for (const auto& row : rows)

@@ -57,13 +57,26 @@ struct FilmScreenPicture
 
 using DrawFilmScreen = FilmScreenPicture (*) (const FilmScene&, FilmStage&, const std::vector<int>& heldNotes);
 
+/** An attribute of its own that a scene may give a screen. */
+struct FilmScreenSetting
+{
+    FilmScreenSetting (const char* settingName, juce::StringArray allowedValues = {}, bool isContentFile = false)
+        : name (settingName), choices (std::move (allowedValues)), namesContentFile (isContentFile) {}
+
+    const char* name;
+    juce::StringArray choices;         // the values it may take; any when empty
+    bool namesContentFile;             // its value is a path in the content folder
+};
+
 struct FilmScreen
 {
     const char* name;
-    juce::StringArray settings;        // the attributes of its own that a scene may give
-    juce::StringArray contentFiles;    // those of them that name a file of the content folder
+    std::vector<FilmScreenSetting> settings;
     bool showsKeyboard;                // held notes change its picture
     DrawFilmScreen draw;
+
+    /** The setting of that name, or null. */
+    const FilmScreenSetting* findSetting (const juce::String& settingName) const;
 };
 
 /** The screen of that name, or null. */

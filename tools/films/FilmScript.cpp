@@ -41,10 +41,20 @@ namespace
         for (int i = 0; i < element.getNumAttributes(); ++i)
         {
             const auto name = element.getAttributeName (i);
-            if (screen->settings.contains (name))
-                scene.settings.set (name, element.getAttributeValue (i));
+            const auto value = element.getAttributeValue (i);
+            if (const auto* setting = screen->findSetting (name))
+            {
+                if (! setting->choices.isEmpty() && ! setting->choices.contains (value))
+                    return juce::Result::fail ("its " + name + " is " + value.quoted() + ", not one of "
+                                               + setting->choices.joinIntoString (", "));
+                if (setting->namesContentFile && ! isContentPath (value))
+                    return juce::Result::fail ("its " + name + " " + value.quoted() + " is not a path inside the content folder");
+                scene.settings.set (name, value);
+            }
             else if (! kSceneAttributes.contains (name))
+            {
                 return juce::Result::fail ("the " + scene.screen + " screen takes no \"" + name + "\"");
+            }
         }
 
         const auto seconds = element.getStringAttribute ("seconds");
@@ -62,10 +72,6 @@ namespace
             return juce::Result::fail ("the first scene must name its patch");
         if (! isContentPath (scene.patch))
             return juce::Result::fail ("its patch " + scene.patch.quoted() + " is not a path inside the content folder");
-
-        for (const auto& setting : screen->contentFiles)
-            if (const auto path = scene.getSetting (setting); path.isNotEmpty() && ! isContentPath (path))
-                return juce::Result::fail ("its " + setting + " " + path.quoted() + " is not a path inside the content folder");
 
         scene.highlights = splitNames (element.getStringAttribute ("highlight"));
         scene.view = splitNames (element.getStringAttribute ("view"));
@@ -114,8 +120,8 @@ juce::StringArray FilmScript::getContentFiles() const
     {
         files.addIfNotAlreadyThere (scene.patch);
         if (const auto* screen = findFilmScreen (scene.screen))
-            for (const auto& setting : screen->contentFiles)
-                if (const auto path = scene.getSetting (setting); path.isNotEmpty())
+            for (const auto& setting : screen->settings)
+                if (const auto path = scene.getSetting (setting.name); setting.namesContentFile && path.isNotEmpty())
                     files.addIfNotAlreadyThere (path);
     }
     return files;

@@ -60,6 +60,8 @@ TEST (FilmScript, MistakesAreRefusedWithTheirScene)
         { film (R"(<scene seconds="2" screen="synth" patch="../Presets/P" caption="C."/>)"), "is not a path inside the content folder" },
         { film (R"(<scene seconds="2" screen="synth" patch="/etc/P" caption="C."/>)"), "is not a path inside the content folder" },
         { film (R"(<scene seconds="2" screen="home" patch="P" course="a//b" caption="C."/>)"), "its course \"a//b\" is not a path" },
+        { film (R"(<scene seconds="2" screen="challenge" patch="P" button="GO" caption="C."/>)"),
+          "its button is \"GO\", not one of START, SUBMIT, NEXT, FINISH" },
         { film (R"(<scene seconds="2" screen="synth" patch="P" caption="C." notes="0 C3"/>)"), "scene 1: its notes: \"0 C3\"" },
         { film (R"(<scene seconds="2" screen="synth" patch="P" caption="C." notes="tempo 90; 0 C3 1"/>)"), "take no tempo" },
         { film (R"(<scene seconds="2" screen="synth" patch="P" caption="C." notes="1.5 C3 0.6"/>)"), "its notes run past its end" },
