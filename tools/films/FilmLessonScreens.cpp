@@ -9,7 +9,6 @@
 #include "FilmStage.h"
 #include "challenge/screen/HiddenPatchCover.h"
 #include "ui/resources/EmbeddedPictures.h"
-#include "ui/resources/EmbeddedTypefaces.h"
 #include "ui/text/DisplayUpperCase.h"
 
 namespace tonequill
