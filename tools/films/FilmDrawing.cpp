@@ -30,8 +30,16 @@ juce::Font arial (float height, bool bold)
 
 void drawModuleBackground (juce::Graphics& g, juce::Rectangle<int> area)
 {
+    // A module's area is as wide as the picture: drawn at its own size, as the
+    // program draws it, the few rows below the area cut off.
+    const auto picture = EmbeddedPictures::get ("moduleBackground");
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (area);
     g.setOpacity (1.0f);
-    g.drawImage (EmbeddedPictures::get ("moduleBackground"), area.toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (picture.getWidth() == area.getWidth())
+        g.drawImageAt (picture, area.getX(), area.getY());
+    else
+        g.drawImage (picture, area.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void drawPushButton (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& word, float fontHeight,

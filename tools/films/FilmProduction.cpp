@@ -79,7 +79,8 @@ juce::Result FilmFrameMaker::makeFrame (double secondsIntoScene, juce::Image& fr
     const auto held = kind->showsKeyboard ? findHeldNotes (scene, secondsIntoScene) : std::vector<int>();
     const int step = scene.highlights.isEmpty() ? 0 : highlightStep (secondsIntoScene);
 
-    if (screenDrawn && held == screenNotes && step == lastStep)
+    repeated = screenDrawn && held == screenNotes && step == lastStep;
+    if (repeated)
     {
         frame = lastFrame;
         return juce::Result::ok();
@@ -148,7 +149,7 @@ juce::Result makeFilm (const FilmScript& script, FilmStage& stage, const juce::F
             juce::Image frame;
             if (auto result = frames.makeFrame ((double) frameIndex / FilmLayout::kFramesPerSecond - start, frame); result.failed())
                 return result;
-            if (auto result = writer.addFrame (frame); result.failed())
+            if (auto result = frames.repeatsLastFrame() ? writer.repeatFrame() : writer.addFrame (frame); result.failed())
                 return result;
         }
     }

@@ -36,6 +36,9 @@ public:
         or highlight that names no place of the screen. */
     juce::Result makeFrame (double secondsIntoScene, juce::Image& frame);
 
+    /** Whether the last frame made is the one made before it, again. */
+    bool repeatsLastFrame() const noexcept { return repeated; }
+
     /** The keys the scene's notes hold down at a time within it, lowest first. */
     static std::vector<int> findHeldNotes (const FilmScene& scene, double secondsIntoScene);
 
@@ -54,9 +57,11 @@ private:
     juce::Array<juce::Rectangle<int>> highlights;
     juce::Image plainFrame;
 
-    // The last frame, and the highlight step it was composed at.
+    // The last frame, the highlight step it was composed at, and whether it
+    // is the frame before it again.
     juce::Image lastFrame;
     int lastStep = -1;
+    bool repeated = false;
 
     JUCE_DECLARE_NON_COPYABLE (FilmFrameMaker)
 };
