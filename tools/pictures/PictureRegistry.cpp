@@ -17,6 +17,8 @@ PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
+PictureList getDialogPictures();
+PictureList getChallengePictures();
 PictureList getStandalonePictures();
 
 PictureList getAllPictures()
@@ -35,6 +37,8 @@ PictureList getAllPictures()
                           getControllerPictures,
                           getDevicePictures,
                           getHeaderPictures,
+                          getDialogPictures,
+                          getChallengePictures,
                           getStandalonePictures })
     {
         const auto entries = family();

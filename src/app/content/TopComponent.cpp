@@ -6,6 +6,7 @@
 #include "lessons/SidebarComponent.h"
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnector.h"
+#include "online/ServiceSettings.h"
 #include "ui/resources/EmbeddedPictures.h"
 #include "ui/resources/EmbeddedTypefaces.h"
 #include "users/UserProfile.h"
@@ -117,6 +118,7 @@ TopComponent::TopComponent (MainWindow* window)
     // start runs; the start is then a first run.
     settingsMovedAside = readSettingsDocuments().movedAside;
     settingsDocumentsKeeper = std::make_unique<SettingsDocumentsKeeper>();
+    supportEmailAddress = ServiceSettings::load().getSupportContact();
 
     if (const auto* title = findChildTagged (adjustmentsXml.get(), "windowTitle"); title != nullptr && mainWindow != nullptr)
         mainWindow->setName (title->getStringAttribute ("name"));
@@ -147,13 +149,6 @@ TopComponent::~TopComponent()
     guideLabel.reset();
     statusLabel.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-}
-
-//==============================================================================
-bool TopComponent::performCommand (int)
-{
-    // No command's action is carried out here yet.
-    return false;
 }
 
 //==============================================================================

@@ -13,7 +13,8 @@
 // TopComponentModules.cpp switches between screens, polls a new one until it
 // is ready and asks before one is left; TopComponentHeader.cpp paints the
 // header, lays out the children, runs the timers, toggles the sidebar and
-// fits the window to it.
+// fits the window to it; TopComponentCommands.cpp carries out the menu
+// commands.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -23,6 +24,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "FeedbackRequest.h"
 #include "ui/screens/Module.h"
 #include "ui/screens/ModuleHost.h"
 #include "online/OnlineConnectorListener.h"
@@ -89,7 +91,8 @@ public:
         commands a playing help video disables. */
     void closeHelpVideoWindow();
 
-    /** Carries out a command of the main window; false for an id it does not carry out. */
+    /** Carries out a command of the main window and repaints; false for an
+        id it does not carry out, with nothing done. */
     bool performCommand (int commandID);
 
     //==============================================================================
@@ -214,6 +217,12 @@ public:
 
     /** Where an unreadable settings file was kept; reported once start-up runs. */
     juce::File settingsMovedAside;
+
+    /** Runs the feedback window for "Send Feedback" and "Send Score", modally.
+        The feedback form and its sender come with the online services; while
+        none is set, the two commands gather what they would send and open
+        nothing. */
+    std::function<void (FeedbackRequest&)> runFeedbackWindow;
 
 private:
     void setToggleImages (bool sidebarShown);
