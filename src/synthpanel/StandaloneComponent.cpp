@@ -53,9 +53,9 @@ namespace
 }
 
 //==============================================================================
-StandaloneComponent::StandaloneComponent (ModuleHost& shellToUse, SynthHostOwner& synthOwner)
+StandaloneComponent::StandaloneComponent (SynthScreenShell& shellToUse)
     : shell (shellToUse),
-      host (synthOwner, false),
+      host (shellToUse.getSynthHostOwner(), false),
       upImage (EmbeddedPictures::get ("standaloneUp")),
       upDownImage (EmbeddedPictures::get ("standaloneUpDown")),
       downImage (EmbeddedPictures::get ("standaloneDown")),

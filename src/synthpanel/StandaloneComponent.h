@@ -17,9 +17,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include "ui/buttons/MyImageButton.h"
 #include "ui/screens/Module.h"
-#include "ui/screens/ModuleHost.h"
 #include "PresetBox.h"
 #include "SynthHostComponent.h"
+#include "SynthScreenShell.h"
 
 namespace tonequill
 {
@@ -33,8 +33,8 @@ public:
     /** The factory preset the screen opens with. */
     static constexpr const char* kStartPresetName = "LEAD Cascading Sync";
 
-    /** Both must outlive the screen: the content component passes itself twice. */
-    StandaloneComponent (ModuleHost& shell, SynthHostOwner& synthOwner);
+    /** The shell (the content component) must outlive the screen. */
+    explicit StandaloneComponent (SynthScreenShell& shell);
     ~StandaloneComponent() override;
 
     void paint (juce::Graphics&) override;
@@ -78,7 +78,7 @@ public:
     juce::MidiKeyboardComponent& getKeyboard() const { return *host.controller->keyboard; }
 
     //==============================================================================
-    ModuleHost& shell;
+    SynthScreenShell& shell;
     SynthHostComponent host;
 
     // The pictures, declared before the controls that show them.

@@ -21,12 +21,14 @@ namespace
 const juce::File kContent (TONEQUILL_CONTENT_DIR);
 
 /** The content component's part that the screen uses. */
-struct RecordingShell : ModuleHost
+struct RecordingShell : SynthScreenShell
 {
+    TestHostOwner hostOwner;
     juce::StringArray statusTexts;
     juce::StringArray leaveQuestions;
     bool goHomeAfter = false, helpVideoAfter = false;
 
+    SynthHostOwner& getSynthHostOwner() override { return hostOwner; }
     void setStatusText (const juce::String& text, juce::NotificationType) override { statusTexts.add (text); }
 
     bool confirmLeaveModule (const juce::String& question, bool goHome, bool helpVideo) override
@@ -52,7 +54,6 @@ struct Boxes
 class StandaloneTest : public PanelDataTest
 {
 protected:
-    TestHostOwner hostOwner;
     RecordingShell shell;
     std::unique_ptr<StandaloneComponent> screen;
     juce::File factory;
@@ -76,7 +77,7 @@ protected:
     /** The screen as the content component builds it, waited for until ready. */
     void openScreen()
     {
-        screen = std::make_unique<StandaloneComponent> (shell, hostOwner);
+        screen = std::make_unique<StandaloneComponent> (shell);
         screen->setSize (652, 561);
 
         for (int tries = 0; tries < 250 && ! screen->isReady(); ++tries)
@@ -113,7 +114,7 @@ TEST_F (StandaloneTest, ItIsHiddenUntilItsEngineIsThereThenOpensWithTheStartPres
         }
 
         shell.statusTexts.clear();
-        screen = std::make_unique<StandaloneComponent> (shell, hostOwner);
+        screen = std::make_unique<StandaloneComponent> (shell);
         EXPECT_FALSE (screen->isReady());
         EXPECT_FALSE (screen->isVisible());
         EXPECT_EQ (screen->host.panel, nullptr);

@@ -26,9 +26,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
 #include "ui/screens/Module.h"
-#include "ui/screens/ModuleHost.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
+#include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
 
@@ -45,7 +45,7 @@ class TopComponent : public juce::Component,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
-                     public ModuleHost,
+                     public SynthScreenShell,
                      public SynthHostOwner,
                      public UserProfile::Owner
 {
@@ -101,6 +101,7 @@ public:
     bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter) override;
     void abortToHome (const juce::String& message) override;
     void setModule (int type, bool launchHelpVideo) override;
+    SynthHostOwner& getSynthHostOwner() override { return *this; }
 
     /** A new, hidden screen of that kind, which becomes the current kind (the
         current one becomes the previous); null for a kind that has no screen. */

@@ -94,7 +94,7 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int type)
     // The course's own screens (Home, Lesson, Quiz, Task) are not built yet:
     // their kinds, like any unknown one, build nothing.
     if (type == standaloneModule)
-        return std::make_unique<StandaloneComponent> (*this, *this);
+        return std::make_unique<StandaloneComponent> (*this);
 
     return nullptr;
 }

@@ -140,22 +140,17 @@ struct DeviceDialogRecorder
 class ContentTest : public TemporaryDataFolders
 {
 protected:
-    /** A box that no test expected fails the test instead of waiting for a click. */
-    std::unique_ptr<ScopedAlertResponder> unexpectedBoxes;
-
-    void SetUp() override
-    {
-        TemporaryDataFolders::SetUp();
-        unexpectedBoxes = std::make_unique<ScopedAlertResponder> ([] (const MyAlertWindow::Request& request)
-        {
-            ADD_FAILURE() << "unexpected box: " << request.title;
-            return MyAlertWindow::Answer::dismissed;
-        });
-    }
+    /** A box that no test expected fails the test instead of waiting for a
+        click. Built before the fixtures' own members, whose responders and
+        the tests' own then stand in front of it. */
+    ScopedAlertResponder unexpectedBoxes { [] (const MyAlertWindow::Request& request)
+                                           {
+                                               ADD_FAILURE() << "unexpected box: " << request.title;
+                                               return MyAlertWindow::Answer::dismissed;
+                                           } };
 
     void TearDown() override
     {
-        unexpectedBoxes.reset();
         sidebarVisible = false;
         moduleLoading = false;
         moduleSwitching = false;

@@ -567,3 +567,31 @@ TEST_F (ModuleSwitchingTest, TheHelpPlayersNextLessonFollowsItsTaskLessonOrSaysI
         EXPECT_FALSE (helpVideoNextLesson);
     }
 }
+
+TEST_F (ModuleSwitchingTest, LaunchStandaloneSynthAsksToLeaveALessonAndOpensTheSynthThroughHome)
+{
+    for (const auto answer : { MyAlertWindow::Answer::no, MyAlertWindow::Answer::yes })
+    {
+        MainWindow window;
+        auto& content = window.getContent();
+        skipStart (content);
+        giveAudioOutput (content);
+        showModule (content, lessonModule).resumable = true;
+        BoxRecorder boxes;
+        boxes.answer = answer;
+
+        EXPECT_TRUE (content.performCommand (CommandIDs::launchStandaloneSynth));
+
+        ASSERT_EQ (boxes.titles(), juce::StringArray ({ "Are you sure you want to launch the synth?" }));
+        if (answer == MyAlertWindow::Answer::no)
+        {
+            EXPECT_EQ (content.moduleType, lessonModule);
+            continue;
+        }
+
+        EXPECT_EQ (content.moduleType, standaloneModule);
+        EXPECT_EQ (content.previousModuleType, homeModule);
+        ASSERT_TRUE (pumpUntil ([&] { return ! moduleLoading; }));
+        EXPECT_TRUE (content.currentModule->isVisible());
+    }
+}
