@@ -159,6 +159,7 @@ TopComponent::~TopComponent()
 //==============================================================================
 void TopComponent::handleAsyncUpdate()
 {
+    finishClosedHelpVideo();
     reportStartProblems();
 
     // Users are not created or opened by the program yet, so every start
