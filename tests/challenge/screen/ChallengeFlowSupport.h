@@ -89,13 +89,18 @@ public:
                     + extraLocks + "/><presets" + names + "/></challenge>");
     }
 
-    /** The screen shown inside the recording Lesson screen, playing the patches in file order. */
-    void makeFlowScreen (int patches, const juce::String& rootAttributes = {}, const juce::String& extraLocks = {})
+    /** The screen shown inside the recording Lesson screen, playing the
+        patches in file order unless a seed for the shuffle is given. */
+    void makeFlowScreen (int patches, const juce::String& rootAttributes = {}, const juce::String& extraLocks = {},
+                         unsigned int shuffleSeed = 0)
     {
         writeChallenge (patches, rootAttributes, extraLocks);
-        ASSERT_TRUE (makeScreen());
+        ASSERT_TRUE (makeScreen (shuffleSeed));
         lesson.addAndMakeVisible (*screen);
-        playInFileOrder();
+
+        if (shuffleSeed == 0)
+            playInFileOrder();
+
         boxes.clear();
         events->clear();
     }

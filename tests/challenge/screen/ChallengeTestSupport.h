@@ -167,6 +167,7 @@ public:
 
         const auto file = folder.getChildFile ("Midi").getChildFile (name + ".mid");
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.deleteFile());    // the stream would append to an older file
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk() && midi.writeTo (out));
     }
