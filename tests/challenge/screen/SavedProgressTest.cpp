@@ -85,6 +85,15 @@ TEST_F (SavedProgressTest, NothingIsSavedWhileNoLessonIsInProgress)
     EXPECT_EQ (savedProgress(), nullptr);
 }
 
+TEST_F (SavedProgressTest, AProgressThatCannotBeSavedIsTold)
+{
+    makeFlowScreen (2);
+    shell.profile.userFile = root.getChildFile ("gone").getChildFile ("Ann.tql");
+    next (ChallengeComponent::kStartTimer);
+    submit (kThreeStars);
+    EXPECT_TRUE (boxTitles().contains ("Your progress is not being saved"));
+}
+
 //==============================================================================
 TEST_F (SavedProgressTest, ResumingAfterTheSecondOfFourGoesOnWithTheThirdInTheSameOrder)
 {
