@@ -9,12 +9,13 @@
 //
 // Its work is split over its source files: TopComponent.cpp builds and
 // releases it and requests the start-up; TopComponentStartUp.cpp runs the
-// start-up steps and the help videos' launch and close paths;
-// TopComponentModules.cpp switches between screens, polls a new one until it
-// is ready and asks before one is left; TopComponentHeader.cpp paints the
-// header, lays out the children, runs the timers, toggles the sidebar and
-// fits the window to it; TopComponentCommands.cpp carries out the menu
-// commands.
+// start-up steps; TopComponentModules.cpp switches between screens, polls a
+// new one until it is ready and asks before one is left;
+// TopComponentHeader.cpp paints the header, lays out the children, runs the
+// timers, toggles the sidebar and fits the window to it;
+// TopComponentCommands.cpp carries out the menu commands;
+// TopComponentHelpVideos.cpp launches the help videos and does the work
+// that waits for their closing.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -57,8 +58,8 @@ public:
     ~TopComponent() override;
 
     //==============================================================================
-    // The start-up sequence, served by one asynchronous update, and the help
-    // videos' requests that reach it the same way (TopComponentStartUp.cpp).
+    // The start-up sequence, served by one asynchronous update, which also
+    // serves the help videos' requests (TopComponentStartUp.cpp).
     void handleAsyncUpdate() override;
 
     /** The MIDI and audio settings dialog, modal: returns once it is closed.
@@ -67,29 +68,6 @@ public:
 
     /** Runs in place of the dialog while set (tests). */
     std::function<void (bool firstSetup)> deviceSettingsResponder;
-
-    /** The help video of that key, unless the user has them off. */
-    void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlagName, bool restartTimer0,
-                              bool resumeChallenge, bool submitPatch, bool finishChallenge);
-
-    /** Pauses the shown screen, marks the video watched, keeps what is to be
-        done when it closes, and opens it. */
-    void launchHelpVideo (const juce::String& key, const juce::String& watchedFlagName, bool restartTimer0,
-                          bool resumeChallenge, bool submitPatch, bool finishChallenge);
-
-    /** The film contentFolder + "Help Videos/{key}.mp4", or the content
-        adjustments' own film where they ask for it. */
-    static juce::String getHelpVideoFile (const juce::String& key);
-
-    /** A help video's window. Without an audio output the user is told and
-        offered the device settings, once; with still none the video is
-        skipped. Until the help-video window is built, every video is skipped:
-        either way the close path runs, so what the video interrupted goes on. */
-    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer);
-
-    /** Deletes the help-video window, if one is open, and enables the
-        commands a playing help video disables. */
-    void closeHelpVideoWindow();
 
     /** Carries out a command of the main window and repaints; false for an
         id it does not carry out, with nothing done. */
@@ -137,6 +115,43 @@ public:
 
     /** The readiness timer of a kind of screen; -1 for any other value. */
     static int getReadinessTimer (int type) noexcept;
+
+    //==============================================================================
+    // Help videos (TopComponentHelpVideos.cpp).
+
+    /** Pauses the shown screen, shows the help video of the key, sets its
+        watched flag and saves the user file, and keeps the four kinds of work
+        to do once the video's window closes: going on with the start-up, or
+        the screen's startChallenge, submitPatch or finishChallenge. */
+    void launchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                          bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** launchHelpVideo, only while the user wants help videos to start by themselves. */
+    void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                              bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** The film contentFolder + "Help Videos/{key}.mp4", or the content
+        adjustments' own film where they ask for it. */
+    static juce::String getHelpVideoFile (const juce::String& key);
+
+    /** A help video's window. Without an audio output the user is told and
+        offered the device settings, once; with still none the video is
+        skipped. Until the help-video window is built, every video is skipped:
+        either way the window's close path runs, so what the video interrupted
+        goes on. */
+    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer);
+
+    /** Once a help video has closed (helpVideoClosed): the work it was
+        launched with, the keyboard back to a screen whose keyboard the launch
+        took, then the window goes. Part of handleAsyncUpdate. */
+    void finishClosedHelpVideo();
+
+    /** The help-video player's "next lesson" (helpVideoNextLesson): the window
+        goes and the lesson after its task lesson starts. Part of handleAsyncUpdate. */
+    void startLessonAfterHelpVideo();
+
+    /** Deletes the help-video window and enables the help-video commands again. */
+    void closeHelpVideoWindow();
 
     //==============================================================================
     // Header, layout, timers and sidebar (TopComponentHeader.cpp).
@@ -239,12 +254,6 @@ private:
 
     /** A later start: the stored devices are opened and the synth opens. */
     void startWithStoredSettings();
-
-    /** What a closed help video interrupted goes on, as its launch asked. */
-    void resumeAfterHelpVideo();
-
-    /** The help-video player's "next lesson": the lesson after its task lesson starts. */
-    void startLessonAfterHelpVideo();
 
     /** Opens the audio output of the stored device set-up, or the default one. */
     void openAudioDevices();

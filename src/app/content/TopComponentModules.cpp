@@ -7,9 +7,9 @@
 #include "TopComponent.h"
 
 #include <array>
-#include <juce_analytics/juce_analytics.h>
 #include "HeaderGeometry.h"
 #include "app/settings/ProgramFlags.h"
+#include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
 #include "lessons/SidebarComponent.h"
 #include "synthpanel/StandaloneComponent.h"
@@ -172,7 +172,7 @@ void TopComponent::setModule (int type, bool launchHelpVideo)
         auto parameters = makeModuleEventParameters (type, currentModule != nullptr ? currentModule->getName() : juce::String());
         parameters.set ("helpVideo", launchHelpVideo ? "true" : "false");
         parameters.set ("lessonRetry", userProfile->lessonRetry ? "true" : "false");
-        juce::Analytics::getInstance()->logEvent (type == standaloneModule ? "startSynth" : "startLesson", parameters);
+        logUsageEvent (type == standaloneModule ? "startSynth" : "startLesson", parameters);
 
         if (isCourseModule (type))
         {
@@ -196,7 +196,7 @@ void TopComponent::refuseModule (int type, const juce::String& reason)
 {
     auto parameters = makeModuleEventParameters (type, currentModule != nullptr ? currentModule->getName() : juce::String());
     parameters.set ("reason", reason);
-    juce::Analytics::getInstance()->logEvent ("invalidLesson", parameters);
+    logUsageEvent ("invalidLesson", parameters);
 
     if (moduleType != homeModule)
         setModule (homeModule, true);
@@ -335,7 +335,7 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHome
     auto parameters = makeModuleEventParameters (moduleType, currentModule->getName());
     parameters.set ("moduleStarted", currentModule->canResumeLater() ? "true" : "false");
     parameters.set ("moduleFinished", currentModule->isFinished() ? "true" : "false");
-    juce::Analytics::getInstance()->logEvent (moduleType == standaloneModule ? "leaveSynth" : "leaveLesson", parameters);
+    logUsageEvent (moduleType == standaloneModule ? "leaveSynth" : "leaveLesson", parameters);
 
     if (mainWindow != nullptr)
         mainWindow->setSendScoreEnabled (false);

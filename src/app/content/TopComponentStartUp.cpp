@@ -1,9 +1,9 @@
-// The start-up sequence and the help videos' launch and close paths. The
-// constructor leaves its start requests in flags; one asynchronous update then
-// serves every flag that is set, in a fixed order, clearing each before it
-// acts, so that a request made while a step's dialog is up is served by the
-// next update. The help-video window uses the same update to say it has
-// closed or that its next lesson was asked for.
+// The start-up sequence. The constructor leaves its start requests in flags;
+// one asynchronous update then serves every flag that is set, in a fixed
+// order, clearing each before it acts, so that a request made while a step's
+// dialog is up is served by the next update. The help-video window uses the
+// same update to say it has closed or that its next lesson was asked for
+// (TopComponentHelpVideos.cpp).
 //
 // Users are not opened or created yet: a first run makes the settings file,
 // lets the user set up the audio and MIDI devices and opens the standalone
@@ -12,32 +12,16 @@
 
 #include "TopComponent.h"
 
+#include <utility>
 #include "app/devices/AudioPrefsWindow.h"
 #include "app/devices/StoredDeviceSetup.h"
-#include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/settings/SettingsDocuments.h"
-#include "app/window/MainWindow.h"
 #include "ui/alerts/MyAlertWindow.h"
-#include "users/CourseTree.h"
-#include "users/UserProfile.h"
 #include "ContentCheck.h"
 
 namespace tonequill
 {
-
-namespace
-{
-    /** The level of the current section that holds a lesson of that name, or null. */
-    const juce::XmlElement* findLevelOfLesson (const juce::XmlElement* section, const juce::String& lessonName)
-    {
-        for (const auto* level : childrenWithTag (section, CourseTag::level))
-            if (findChildNamed (level, CourseTag::lesson, lessonName) != nullptr)
-                return level;
-
-        return nullptr;
-    }
-}
 
 //==============================================================================
 void TopComponent::handleAsyncUpdate()
@@ -55,11 +39,9 @@ void TopComponent::handleAsyncUpdate()
     if (lastUserRequested || newUserRequested)
         startWithStoredSettings();
 
-    if (std::exchange (helpVideoClosed, false))
-        resumeAfterHelpVideo();
-
-    if (std::exchange (helpVideoNextLesson, false))
-        startLessonAfterHelpVideo();
+    // The help videos' requests, each of which checks its own flag.
+    finishClosedHelpVideo();
+    startLessonAfterHelpVideo();
 }
 
 void TopComponent::reportStartProblems()
@@ -149,128 +131,6 @@ void TopComponent::openDeviceSettings (bool firstSetup)
         if (currentModule != nullptr)
             currentModule->refreshSynth();
     }, firstSetup);
-}
-
-//==============================================================================
-void TopComponent::autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlagName, bool restartTimer0,
-                                        bool resumeChallenge, bool submitPatch, bool finishChallenge)
-{
-    if (userProfile->autoLaunchHelpVids)
-        launchHelpVideo (key, watchedFlagName, restartTimer0, resumeChallenge, submitPatch, finishChallenge);
-}
-
-void TopComponent::launchHelpVideo (const juce::String& key, const juce::String& watchedFlagName, bool restartTimer0,
-                                    bool resumeChallenge, bool submitPatch, bool finishChallenge)
-{
-    if (currentModule != nullptr)
-    {
-        if (lessonInProgress)
-        {
-            currentModule->pausePlayback();
-        }
-        else
-        {
-            currentModule->setKeyboardWantsFocus (false);
-            keyboardReleasedForHelpVideo = true;
-        }
-    }
-
-    restartTimer0AfterHelp = restartTimer0;
-    resumeChallengeAfterHelp = resumeChallenge;
-    submitPatchAfterHelp = submitPatch;
-    finishChallengeAfterHelp = finishChallenge;
-
-    if (userProfile->props != nullptr)
-    {
-        setAttributeTrue (*userProfile->props, watchedFlagName);
-        userProfile->save();
-    }
-
-    openHelpVideoWindow (getHelpVideoFile (key), TRANS ("Help Video"), false);
-}
-
-juce::String TopComponent::getHelpVideoFile (const juce::String& key)
-{
-    const auto* custom = findChildWithTag (adjustmentsXml.get(), "customHelpVideos");
-    const bool adjusted = custom != nullptr && custom->getStringAttribute (key) == "true";
-    return contentFolder + (adjusted ? "Demo Adjustments" : "Help Videos") + pathSeparator + key + ".mp4";
-}
-
-void TopComponent::openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer)
-{
-    // Asked once: a user who chooses no output is not asked again and again.
-    if (! hasAudioOutput())
-    {
-        MyAlertWindow box (0, TRANS ("You have no audio output device selected!"), "close",
-                           TRANS ("You must enable an audio output device\nbefore you launch a help video"), nullptr, {});
-        openDeviceSettings (false);
-    }
-
-    // The help-video window comes with the course's films. Until then every
-    // video is skipped, as one is while there is still no output: through the
-    // window's close path, so that what the video interrupted goes on.
-    juce::ignoreUnused (videoFile, title, lessonPlayer);
-    helpVideoClosed = true;
-    triggerAsyncUpdate();
-}
-
-void TopComponent::resumeAfterHelpVideo()
-{
-    if (restartTimer0AfterHelp)
-        showWindowSoon();
-
-    if (currentModule != nullptr)
-    {
-        if (resumeChallengeAfterHelp)
-        {
-            currentModule->startChallenge();
-            currentModule->setKeyboardWantsFocus (true);
-        }
-        else if (keyboardReleasedForHelpVideo)
-        {
-            // The launch took the keyboard from the screen: it gets it back.
-            currentModule->setKeyboardWantsFocus (true);
-        }
-
-        if (submitPatchAfterHelp)
-            currentModule->submitPatch();
-
-        if (finishChallengeAfterHelp)
-            currentModule->finishChallenge();
-    }
-
-    keyboardReleasedForHelpVideo = false;
-    closeHelpVideoWindow();
-}
-
-void TopComponent::startLessonAfterHelpVideo()
-{
-    closeHelpVideoWindow();
-
-    if (const auto* level = findLevelOfLesson (currentSectionXml, taskLessonName))
-    {
-        userProfile->setCurrentLesson (level->getStringAttribute ("name"), taskLessonName);
-    }
-    else
-    {
-        MyAlertWindow box (0, "Level for " + taskLessonName + " not found", "close",
-                           "Contact " + supportEmailAddress + ".", nullptr, {});
-    }
-
-    userProfile->advanceToNextLesson();
-    startCurrentLesson();
-}
-
-void TopComponent::closeHelpVideoWindow()
-{
-    helpVideoWindow.reset();
-
-    if (mainWindow != nullptr)
-    {
-        mainWindow->setPlayingHelpVideo (0);
-        mainWindow->setHelpVideoClosed (true);
-        mainWindow->getCommandManager().commandStatusChanged();
-    }
 }
 
 } // namespace tonequill

@@ -1,13 +1,12 @@
 #pragma once
 
 // The content component's tests: a screen that answers as the test says,
-// recorders of the message boxes, usage events and device dialogs a flow
-// shows, and a fixture with the program's data folders in a temporary folder
-// and a user document in memory.
+// recorders of the message boxes and device dialogs a flow shows, and a
+// fixture with the program's data folders in a temporary folder and a user
+// document in memory.
 
 #include <vector>
 #include <gtest/gtest.h>
-#include <juce_analytics/juce_analytics.h>
 #include "../devices/FakeAudioDevices.h"
 #include "app/content/TopComponent.h"
 #include "app/devices/StoredDeviceSetup.h"
@@ -73,50 +72,6 @@ struct BoxRecorder
             result.add (request.title);
         return result;
     }
-};
-
-/** Keeps every usage event logged while it lives: its name and parameters. */
-class EventRecorder
-{
-public:
-    struct Event
-    {
-        juce::String name;
-        juce::StringPairArray parameters;
-    };
-
-    EventRecorder()
-    {
-        destination = new Destination (events);
-        juce::Analytics::getInstance()->addDestination (destination);
-    }
-
-    ~EventRecorder()
-    {
-        juce::Analytics::getInstance()->getDestinations().removeObject (destination);
-    }
-
-    juce::StringArray names() const
-    {
-        juce::StringArray result;
-        for (const auto& event : events)
-            result.add (event.name);
-        return result;
-    }
-
-    std::vector<Event> events;
-
-private:
-    struct Destination : juce::AnalyticsDestination
-    {
-        explicit Destination (std::vector<Event>& e) : target (e) {}
-        void logEvent (const AnalyticsEvent& event) override { target.push_back ({ event.name, event.parameters }); }
-        std::vector<Event>& target;
-    };
-
-    Destination* destination;   // owned by the analytics
-
-    JUCE_DECLARE_NON_COPYABLE (EventRecorder)
 };
 
 /** Stands in for the MIDI and audio settings dialog: counts its openings

@@ -3,8 +3,10 @@
 // Home, abortToHome from inside a screen, the course screens' bookkeeping,
 // and a help video's launch and close paths.
 
+#include <optional>
 #include <gtest/gtest.h>
 #include "ContentTestSupport.h"
+#include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "users/ContentPaths.h"
@@ -16,7 +18,6 @@ namespace
 {
     using test::BoxRecorder;
     using test::DeviceDialogRecorder;
-    using test::EventRecorder;
     using test::FakeModule;
 
     class ModuleSwitchingTest : public test::ContentTest
@@ -45,12 +46,13 @@ namespace
             ASSERT_TRUE (file.replaceWithText ("x"));
         }
 
-        static const EventRecorder::Event* findEvent (const EventRecorder& events, const juce::String& name)
+        /** The first event of that name logged so far, if any. */
+        static std::optional<UsageEvent> findEvent (const ScopedUsageEventRecorder& events, const juce::String& name)
         {
-            for (const auto& event : events.events)
+            for (const auto& event : events.getEvents())
                 if (event.name == name)
-                    return &event;
-            return nullptr;
+                    return event;
+            return std::nullopt;
         }
     };
 }
@@ -225,7 +227,7 @@ TEST_F (ModuleSwitchingTest, WithoutAnAudioOutputEveryScreenButHomeIsRefusedWith
         auto& content = window.getContent();
         skipStart (content);
         BoxRecorder boxes;
-        EventRecorder events;
+        ScopedUsageEventRecorder events;
         DeviceDialogRecorder dialog;
         dialog.attach (content);
 
@@ -251,11 +253,11 @@ TEST_F (ModuleSwitchingTest, WithoutAnAudioOutputEveryScreenButHomeIsRefusedWith
         EXPECT_TRUE (window.getCommandEnables().standaloneEnabled);
         EXPECT_FALSE (window.getCommandEnables().loadPresetEnabled);
 
-        const auto* refusal = findEvent (events, "invalidLesson");
-        ASSERT_NE (refusal, nullptr);
+        const auto refusal = findEvent (events, "invalidLesson");
+        ASSERT_TRUE (refusal);
         EXPECT_EQ (refusal->parameters["reason"], "no audio");
         EXPECT_EQ (refusal->parameters["moduleType"], "5");
-        EXPECT_EQ (findEvent (events, "startSynth"), nullptr);
+        EXPECT_FALSE (findEvent (events, "startSynth"));
     }
 }
 
@@ -266,7 +268,7 @@ TEST_F (ModuleSwitchingTest, WithAnOutputTheStandaloneSynthIsBuiltHiddenAndShown
     skipStart (content);
     giveAudioOutput (content);
     BoxRecorder boxes;
-    EventRecorder events;
+    ScopedUsageEventRecorder events;
 
     content.setModule (standaloneModule, true);
 
@@ -279,8 +281,8 @@ TEST_F (ModuleSwitchingTest, WithAnOutputTheStandaloneSynthIsBuiltHiddenAndShown
     EXPECT_FALSE (window.getCommandEnables().standaloneEnabled);
     EXPECT_TRUE (window.getCommandEnables().knobNotchesEnabled);
 
-    const auto* start = findEvent (events, "startSynth");
-    ASSERT_NE (start, nullptr);
+    const auto start = findEvent (events, "startSynth");
+    ASSERT_TRUE (start);
     EXPECT_EQ (start->parameters["moduleType"], "5");
     EXPECT_EQ (start->parameters["moduleName"], "StandaloneComponent");
     EXPECT_EQ (start->parameters["helpVideo"], "true");
@@ -301,15 +303,15 @@ TEST_F (ModuleSwitchingTest, ALessonWithoutItsFilesIsRefusedAndTheFirstUnfinishe
     giveCourseUser (content);
     content.userProfile->setCurrentLesson ("L1", "One");
     BoxRecorder boxes;
-    EventRecorder events;
+    ScopedUsageEventRecorder events;
 
     content.setModule (lessonModule, true);
 
     EXPECT_TRUE (boxes.asked.empty());
     EXPECT_EQ (content.moduleType, homeModule);
     EXPECT_EQ (currentLessonXml->getStringAttribute ("name"), "Two");
-    const auto* refusal = findEvent (events, "invalidLesson");
-    ASSERT_NE (refusal, nullptr);
+    const auto refusal = findEvent (events, "invalidLesson");
+    ASSERT_TRUE (refusal);
     EXPECT_EQ (refusal->parameters["reason"], "no lesson");
     EXPECT_EQ (refusal->parameters["name"], "One");
     EXPECT_EQ (refusal->parameters["section"], "Level1/One/");
@@ -328,13 +330,13 @@ TEST_F (ModuleSwitchingTest, TheCurrentLessonOpensInTheScreenItsTypeAsksFor)
         skipStart (content);
         giveCourseUser (content);
         currentLessonXml->setAttribute ("type", type);
-        EventRecorder events;
+        ScopedUsageEventRecorder events;
 
         // No lesson files exist, so the refusal names the kind asked for.
         content.startCurrentLesson();
 
-        const auto* refusal = findEvent (events, "invalidLesson");
-        ASSERT_NE (refusal, nullptr) << type;
+        const auto refusal = findEvent (events, "invalidLesson");
+        ASSERT_TRUE (refusal) << type;
         EXPECT_EQ (refusal->parameters["moduleType"], juce::String (kind)) << type;
         EXPECT_EQ (refusal->parameters["type"], type);
     }
@@ -351,7 +353,7 @@ TEST_F (ModuleSwitchingTest, OpeningACourseScreenUnlocksItsLessonOnDiskAndSaysWh
         content.userProfile->setCurrentLesson ("L1", lesson);
         currentLessonXml->removeAttribute ("ul");
         touch (getChallengeIndexFile (*content.userProfile));
-        EventRecorder events;
+        ScopedUsageEventRecorder events;
 
         content.setModule (quizModule, false);
 
@@ -362,8 +364,8 @@ TEST_F (ModuleSwitchingTest, OpeningACourseScreenUnlocksItsLessonOnDiskAndSaysWh
         EXPECT_EQ (findChildNamed (findChildNamed (findChildNamed (findMasterChild (saved.get()), "section", "Pack"),
                                                    "level", "L1"), "lesson", lesson)->getStringAttribute ("ul"), "true") << lesson;
 
-        const auto* start = findEvent (events, "startLesson");
-        ASSERT_NE (start, nullptr);
+        const auto start = findEvent (events, "startLesson");
+        ASSERT_TRUE (start);
         EXPECT_EQ (start->parameters["lessonRetry"], juce::String (lesson) == "One" ? "true" : "false") << lesson;
         EXPECT_EQ (start->parameters["helpVideo"], "false");
         EXPECT_EQ (content.userProfile->lessonRetry, juce::String (lesson) == "One");
@@ -434,7 +436,7 @@ TEST_F (ModuleSwitchingTest, LeavingWithGoHomeAfterSwitchesOnlyOnYes)
         auto deleted = synth.deleted;
         BoxRecorder boxes;
         boxes.answer = answer;
-        EventRecorder events;
+        ScopedUsageEventRecorder events;
 
         const auto left = content.confirmLeaveModule ("Are you sure you want to close the synth?", true, true);
 
@@ -442,11 +444,11 @@ TEST_F (ModuleSwitchingTest, LeavingWithGoHomeAfterSwitchesOnlyOnYes)
         EXPECT_EQ (left, answer == MyAlertWindow::Answer::yes);
         EXPECT_EQ (*deleted, left);
         EXPECT_EQ (content.moduleType, left ? homeModule : standaloneModule);
-        EXPECT_EQ (findEvent (events, "leaveSynth") != nullptr, left);
+        EXPECT_EQ (findEvent (events, "leaveSynth").has_value(), left);
 
         if (left)
         {
-            const auto& leave = *findEvent (events, "leaveSynth");
+            const auto leave = *findEvent (events, "leaveSynth");
             EXPECT_EQ (leave.parameters["moduleType"], "5");
             EXPECT_EQ (leave.parameters["moduleStarted"], "false");
             EXPECT_EQ (leave.parameters["moduleFinished"], "false");
@@ -547,7 +549,7 @@ TEST_F (ModuleSwitchingTest, TheHelpPlayersNextLessonFollowsItsTaskLessonOrSaysI
         content.taskLessonName = task;
         supportEmailAddress = "help@example.org";
         BoxRecorder boxes;
-        EventRecorder events;
+        ScopedUsageEventRecorder events;
 
         helpVideoNextLesson = true;
         content.handleAsyncUpdate();
@@ -560,8 +562,8 @@ TEST_F (ModuleSwitchingTest, TheHelpPlayersNextLessonFollowsItsTaskLessonOrSaysI
         }
 
         // The lesson after the task lesson (or after the current one) starts.
-        const auto* start = findEvent (events, "startLesson");
-        ASSERT_NE (start, nullptr) << task;
+        const auto start = findEvent (events, "startLesson");
+        ASSERT_TRUE (start) << task;
         EXPECT_EQ (start->parameters["name"], found ? "Three" : "Two");
         EXPECT_EQ (content.moduleType, found ? taskModule : quizModule);
         EXPECT_FALSE (helpVideoNextLesson);

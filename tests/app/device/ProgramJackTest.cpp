@@ -92,11 +92,20 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineTheSynthOpensA
     EXPECT_LT (peakOf (silent), 0.001f);
     EXPECT_GT (peakOf (played), 0.01f) << "the note reached the device";
 
-    ASSERT_TRUE (chooseFileQuit (*program, window));
+    // The synth asks before it is left. On a busy machine the menu can miss
+    // the click on its item; the menu is then simply chosen again.
+    juce::String question;
+    for (int attempt = 0; attempt < 2 && question.isEmpty(); ++attempt)
+    {
+        if (attempt > 0)
+            run ("xdotool key Escape");     // a menu left open
 
-    // The synth asks before it is left: its YES button, the left of two.
-    const auto question = waitForWindow (*program, "", 5000);
+        ASSERT_TRUE (chooseFileQuit (*program, window));
+        question = waitForWindow (*program, "", 5000);
+    }
     ASSERT_TRUE (question.isNotEmpty());
+
+    // Its YES button, the left of two.
     juce::Thread::sleep (300);
     run ("xdotool mousemove --window " + question + " 265 152");
     juce::Thread::sleep (300);
