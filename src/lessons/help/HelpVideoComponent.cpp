@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <utility>
-#include <juce_analytics/juce_analytics.h>
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
+#include "app/settings/UsageEvents.h"
 #include "lessons/help/HelpVideoWindow.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/alerts/MyAlertWindow.h"
@@ -45,11 +45,6 @@ namespace
             text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
 
         return text == "-0" ? juce::String ("0") : text;
-    }
-
-    void logEvent (const juce::String& name, const juce::StringPairArray& parameters)
-    {
-        juce::Analytics::getInstance()->logEvent (name, parameters);
     }
 }
 
@@ -173,7 +168,7 @@ void HelpVideoComponent::loadVideo (const juce::String& filmPath)
     }
 
     videoName = film.getFileNameWithoutExtension();
-    logEvent ("helpVideoStart", getTiming (videoName));
+    logUsageEvent ("helpVideoStart", getTiming (videoName));
 
     video.closeVideo();
     video.load (film);
@@ -426,19 +421,19 @@ void HelpVideoComponent::handleAsyncUpdate()
         playButton.setPlaying (true);
         juce::StringPairArray parameters;
         parameters.set ("videoName", videoName);
-        logEvent ("helpVideoStop", parameters);
+        logUsageEvent ("helpVideoStop", parameters);
     }
 }
 
 //==============================================================================
 void HelpVideoComponent::logExit()
 {
-    logEvent ("helpVideoExit", getTiming (videoName));
+    logUsageEvent ("helpVideoExit", getTiming (videoName));
 }
 
 void HelpVideoComponent::logButtonEvent (const juce::String& eventName)
 {
-    logEvent (eventName, getTiming (getEventVideoName()));
+    logUsageEvent (eventName, getTiming (getEventVideoName()));
 }
 
 juce::String HelpVideoComponent::getEventVideoName() const

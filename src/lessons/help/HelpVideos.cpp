@@ -30,10 +30,10 @@ std::vector<AfterHelpVideoStep> getStepsAfterHelpVideo (const WorkAfterHelpVideo
         steps.push_back (AfterHelpVideoStep::goOnWithStartUp);
 
     if (work.startChallenge)
-    {
         steps.push_back (AfterHelpVideoStep::startChallenge);
+
+    if (work.startChallenge || work.giveKeyboardBack)
         steps.push_back (AfterHelpVideoStep::takeKeyboardFocus);
-    }
 
     if (work.submitPatch)
         steps.push_back (AfterHelpVideoStep::submitPatch);

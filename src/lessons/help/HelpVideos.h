@@ -55,6 +55,10 @@ struct WorkAfterHelpVideo
     bool startChallenge = false;    // the screen starts its challenge and takes the keyboard back
     bool submitPatch = false;
     bool finishChallenge = false;
+
+    /** The launch made the screen's keyboard let go (no lesson was in
+        progress to pause): the screen gets it back, as after a challenge. */
+    bool giveKeyboardBack = false;
 };
 
 enum class AfterHelpVideoStep
@@ -66,8 +70,9 @@ enum class AfterHelpVideoStep
     finishChallenge
 };
 
-/** The steps, in the order they are taken: start-up, then the challenge with
-    the keyboard focus, then submitting, then finishing. */
+/** The steps, in the order they are taken: start-up, then the challenge,
+    the keyboard focus (once, for either reason), then submitting, then
+    finishing. */
 std::vector<AfterHelpVideoStep> getStepsAfterHelpVideo (const WorkAfterHelpVideo& work);
 
 } // namespace tonequill

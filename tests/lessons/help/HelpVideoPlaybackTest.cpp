@@ -16,13 +16,14 @@ namespace
         const char* videoName;
     };
 
-    void expectEvents (const UsageEventLog& log, const std::vector<Expected>& expected)
+    void expectEvents (const ScopedUsageEventRecorder& recorder, const std::vector<Expected>& expected)
     {
-        ASSERT_EQ (log.events.size(), expected.size()) << log.names().joinIntoString (", ");
+        const auto events = recorder.getEvents();
+        ASSERT_EQ (events.size(), expected.size()) << recorder.getNames().joinIntoString (", ");
         for (size_t i = 0; i < expected.size(); ++i)
         {
-            EXPECT_EQ (log.events[i].name, juce::String (expected[i].name)) << i;
-            EXPECT_EQ (log.events[i].parameters["videoName"], juce::String (expected[i].videoName)) << i;
+            EXPECT_EQ (events[i].name, juce::String (expected[i].name)) << i;
+            EXPECT_EQ (events[i].parameters["videoName"], juce::String (expected[i].videoName)) << i;
         }
     }
 }
@@ -72,12 +73,12 @@ TEST_F (HelpVideoTest, EachButtonLogsItsEventsBeforeItActs)
             ASSERT_TRUE (pumpUntil ([&] { return ! content.video.isPlaying(); }));
         }
 
-        events.events.clear();
+        events.clear();
         c.button (content).triggerClick();
         pump();
 
         expectEvents (events, c.expected);
-        for (const auto& event : events.events)
+        for (const auto& event : events.getEvents())
         {
             EXPECT_EQ (event.parameters["videoLength"], juce::String ("4"));
             EXPECT_EQ (event.parameters["currentPosition"], juce::String ("1.5"));
@@ -105,10 +106,10 @@ TEST_F (HelpVideoTest, LoadingLogsTheStartWithNothingYetKnown)
     auto& content = play (films.intro);
     juce::ignoreUnused (content);
 
-    ASSERT_GE (events.events.size(), 2u);
+    ASSERT_GE (events.getEvents().size(), 2u);
     expectEvents (events, { { "helpVideoStart", "Intro" }, { "helpVideoPlay", "Intro" } });
-    EXPECT_EQ (events.events[0].parameters["videoLength"], juce::String ("0"));
-    EXPECT_EQ (events.events[0].parameters["currentPosition"], juce::String ("0"));
+    EXPECT_EQ (events.getEvents()[0].parameters["videoLength"], juce::String ("0"));
+    EXPECT_EQ (events.getEvents()[0].parameters["currentPosition"], juce::String ("0"));
     EXPECT_EQ (backend->getLoadedSoundMode(), FilmSoundMode::off) << "the sound track plays, not the film's own sound";
 }
 
@@ -158,22 +159,22 @@ TEST_F (HelpVideoTest, TheEndShowsPlayOnceAndPlayThenStartsOver)
     auto& content = play (films.intro);
     backend->advance (kFilmSeconds + 1.0);
     ASSERT_TRUE (backend->getStatus().atEnd.load());
-    events.events.clear();
+    events.clear();
 
     content.handleAsyncUpdate();
     content.handleAsyncUpdate();
 
-    ASSERT_EQ (events.names(), juce::StringArray ("helpVideoStop"));
-    EXPECT_EQ (events.events[0].parameters.size(), 1) << "the end names the film only";
-    EXPECT_EQ (events.events[0].parameters["videoName"], juce::String ("Intro"));
+    ASSERT_EQ (events.getNames(), juce::StringArray ("helpVideoStop"));
+    EXPECT_EQ (events.getEvents()[0].parameters.size(), 1) << "the end names the film only";
+    EXPECT_EQ (events.getEvents()[0].parameters["videoName"], juce::String ("Intro"));
     EXPECT_TRUE (content.playButton.getNormalImage() == content.playButton.playImage);
     EXPECT_FALSE (content.transport->isPlaying());
 
-    events.events.clear();
+    events.clear();
     content.playButton.triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return content.video.isPlaying(); }));
 
-    EXPECT_EQ (events.names(), juce::StringArray ({ "helpVideoRestart", "helpVideoPlay" }));
+    EXPECT_EQ (events.getNames(), juce::StringArray ({ "helpVideoRestart", "helpVideoPlay" }));
     EXPECT_EQ (content.video.getPlayPosition(), 0.0);
     EXPECT_NEAR (content.transport->getCurrentPosition(), 0.0, 0.001);
     EXPECT_TRUE (content.transport->isPlaying());

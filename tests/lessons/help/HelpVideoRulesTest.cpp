@@ -79,6 +79,8 @@ TEST (HelpVideoRules, TheWorkAfterAHelpVideoInItsOrder)
         { { true, true, true, true },     { Step::goOnWithStartUp, Step::startChallenge, Step::takeKeyboardFocus,
                                             Step::submitPatch, Step::finishChallenge } },
         { { false, true, false, true },   { Step::startChallenge, Step::takeKeyboardFocus, Step::finishChallenge } },
+        { { false, false, true, false, true }, { Step::takeKeyboardFocus, Step::submitPatch } },
+        { { false, true, false, false, true }, { Step::startChallenge, Step::takeKeyboardFocus } },
     };
 
     for (size_t i = 0; i < std::size (cases); ++i)

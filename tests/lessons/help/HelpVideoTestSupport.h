@@ -1,31 +1,23 @@
 #pragma once
 
 // The help-video window's tests: an owner that records what the window asks
-// of it, the usage events as they are logged, the films the window loads (any
+// of it, the films the window loads (any
 // file stands for a film with FakeVideoBackend; the sound tracks are real
-// MP3s) and a window on a fake back end whose clock the test moves.
+// MP3s) and a window on a fake back end whose clock the test moves; the
+// usage events are read through a ScopedUsageEventRecorder.
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <juce_analytics/juce_analytics.h>
 #include "app/settings/ProgramFlags.h"
+#include "app/settings/UsageEvents.h"
 #include "lessons/help/HelpVideoWindow.h"
 #include "lessons/video/FakeVideoBackend.h"
 #include "lessons/video/FilmWriter.h"
 #include "ui/alerts/MyAlertWindow.h"
+#include "ProcessThreads.h"
 
 namespace tonequill::test
 {
-
-/** Threads of this process that carry the name, from /proc. */
-inline int countThreadsNamed (const juce::String& name)
-{
-    int count = 0;
-    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-        if (task.getChildFile ("comm").loadFileAsString().trim() == name)
-            ++count;
-    return count;
-}
 
 struct FakeHelpVideoOwner : HelpVideoOwner
 {
@@ -36,46 +28,6 @@ struct FakeHelpVideoOwner : HelpVideoOwner
     juce::MixerAudioSource& getMixer() override { return mixer; }
     bool isLastLesson (const juce::String& lessonName) const override { return lessonName == lastLesson; }
     void handBackHelpVideoWindow() override { ++handBacks; }
-};
-
-struct LoggedEvent
-{
-    juce::String name;
-    juce::StringPairArray parameters;
-};
-
-/** Keeps every usage event logged while it lives. */
-class UsageEventLog
-{
-public:
-    UsageEventLog()
-    {
-        auto owned = std::make_unique<Destination> (*this);
-        destination = owned.get();
-        juce::Analytics::getInstance()->addDestination (owned.release());
-    }
-
-    ~UsageEventLog() { juce::Analytics::getInstance()->getDestinations().removeObject (destination, true); }
-
-    juce::StringArray names() const
-    {
-        juce::StringArray result;
-        for (const auto& event : events)
-            result.add (event.name);
-        return result;
-    }
-
-    std::vector<LoggedEvent> events;
-
-private:
-    struct Destination : juce::AnalyticsDestination
-    {
-        explicit Destination (UsageEventLog& logToFill) : log (logToFill) {}
-        void logEvent (const AnalyticsEvent& event) override { log.events.push_back ({ event.name, event.parameters }); }
-        UsageEventLog& log;
-    };
-
-    Destination* destination = nullptr;
 };
 
 /** Answers every message box with its button and keeps the titles. */
@@ -138,7 +90,7 @@ class HelpVideoTest : public ::testing::Test
 protected:
     const HelpFilms& films = HelpFilms::get();
     FakeHelpVideoOwner owner;
-    UsageEventLog events;
+    ScopedUsageEventRecorder events;
     FakeVideoBackend* backend = nullptr;    // owned by the window's video
     std::unique_ptr<HelpVideoWindow> window;
 

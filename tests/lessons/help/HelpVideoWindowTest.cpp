@@ -122,7 +122,7 @@ TEST_F (HelpVideoTest, AMissingFilmOrSoundTrackIsToldAndClosesTheWindow)
     {
         SCOPED_TRACE (c.film);
         BoxTitles boxes;
-        events.events.clear();
+        events.clear();
         owner.handBacks = 0;
         helpVideoClosed = false;
 
@@ -134,8 +134,8 @@ TEST_F (HelpVideoTest, AMissingFilmOrSoundTrackIsToldAndClosesTheWindow)
         EXPECT_FALSE (window->isCurrentlyModal (false));
         EXPECT_TRUE (helpVideoClosed);
         EXPECT_EQ (owner.handBacks, 1);
-        EXPECT_EQ (events.names().contains ("helpVideoStart"), c.started);
-        EXPECT_TRUE (events.names().contains ("helpVideoExit"));
+        EXPECT_EQ (events.getNames().contains ("helpVideoStart"), c.started);
+        EXPECT_TRUE (events.getNames().contains ("helpVideoExit"));
         EXPECT_EQ (backend->getLoadCount() > 0, c.started) << "a film is loaded only when it exists";
 
         // What the owner's update then does: the window goes, and no thread of its stays.
