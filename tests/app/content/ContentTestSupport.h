@@ -149,11 +149,15 @@ protected:
     {
         for (const auto& video : kHelpVideos)
             for (const auto* extension : { ".mp4", ".mp3" })
-            {
-                const juce::File file (contentFolder + "Help Videos/" + video.key + extension);
-                ASSERT_TRUE (file.getParentDirectory().createDirectory());
-                ASSERT_TRUE (file.replaceWithText ("x"));
-            }
+                touch (contentFolder + "Help Videos/" + video.key + extension);
+    }
+
+    /** A small file at the path, with its folders. */
+    static void touch (const juce::String& path)
+    {
+        const juce::File file (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("x"));
     }
 
     /** The help-video window's films play on a FakeVideoBackend of that length. */

@@ -29,13 +29,6 @@ namespace
             return static_cast<FakeVideoBackend&> (content.helpVideoWindow->getContent().video.getBackend());
         }
 
-        static void touch (const juce::String& path)
-        {
-            const juce::File file (path);
-            ASSERT_TRUE (file.getParentDirectory().createDirectory());
-            ASSERT_TRUE (file.replaceWithText ("x"));
-        }
-
         /** A pack of three lessons in one level; the first two tasks play in the
             help-video player, and every lesson has its film and sound track. */
         void giveTaskCourse (TopComponent& content, const juce::String& current)

@@ -40,13 +40,6 @@ namespace
             return module;
         }
 
-        static void touch (const juce::String& path)
-        {
-            const juce::File file (path);
-            ASSERT_TRUE (file.getParentDirectory().createDirectory());
-            ASSERT_TRUE (file.replaceWithText ("x"));
-        }
-
         /** The first event of that name logged so far, if any. */
         static std::optional<UsageEvent> findEvent (const ScopedUsageEventRecorder& events, const juce::String& name)
         {

@@ -253,4 +253,14 @@ TEST_F (HelpVideoTest, FullScreenCoversTheDisplayAndEscapeReturns)
     EXPECT_EQ (content.getBounds(), juce::Rectangle<int> (0, 0, 912, 650));
     EXPECT_TRUE (content.fullButton.getNormalImage() == content.fullImage);
     EXPECT_TRUE (content.video.isPlaying()) << "full screen changes nothing of the film";
+
+    // EXIT from full screen brings the content back into its window before the window closes.
+    content.fullButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return content.fullScreen; }));
+    content.exitButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return helpVideoClosed; }));
+    EXPECT_FALSE (content.fullScreen);
+    EXPECT_EQ (juce::Desktop::getInstance().getKioskModeComponent(), nullptr);
+    EXPECT_EQ (window->getContentComponent(), &content);
+    EXPECT_FALSE (window->isVisible());
 }

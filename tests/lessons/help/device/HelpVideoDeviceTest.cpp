@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "../../video/FixtureFilms.h"
 #include "../HelpVideoTestSupport.h"
+#include "../../../ui/UiTestHelpers.h"
 #include "ListeningPlayer.h"
 #include "SignalAnalysis.h"
 #include "lessons/video/FfmpegVideoBackend.h"
@@ -16,15 +17,6 @@ using namespace tonequill::test;
 
 namespace
 {
-    void saveScreenshot (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots").getChildFile (name + ".png");
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
     /** A key pressed on the X display as a user presses it (XTEST, to the focused window). */
     void pressKey (const char* key)
     {
