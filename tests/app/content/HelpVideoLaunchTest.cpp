@@ -77,11 +77,6 @@ TEST_F (HelpVideoLaunchTest, EachMenuItemPlaysItsFilmWithItsOwnItemOffAndStartsN
     touch (contentFolder + "Demo Adjustments/Chal1.mp4");
     touch (contentFolder + "Demo Adjustments/Chal1.mp3");
 
-    // Not wanted by itself: nothing starts, nothing is marked.
-    content.autoLaunchHelpVideo ("Chal1", "chal1VidWatched", false, true, false, false);
-    EXPECT_EQ (content.helpVideoWindow, nullptr);
-    EXPECT_FALSE (content.userProfile->hasWatchedVideo ("chal1VidWatched"));
-
     for (size_t i = 0; i < kHelpVideoCommands.size(); ++i)
     {
         const auto id = kHelpVideoCommands[i];
@@ -113,6 +108,35 @@ TEST_F (HelpVideoLaunchTest, EachMenuItemPlaysItsFilmWithItsOwnItemOffAndStartsN
     }
 
     adjustmentsXml.reset();
+}
+
+TEST_F (HelpVideoLaunchTest, AFilmStartsByItselfOnlyForAUserWhoWantsThat)
+{
+    const struct { const char* props; bool starts; } cases[] {
+        { nullptr,                                                  false },   // no user file open
+        { "<props username=\"Ann\" autoLaunchHelpVids=\"false\"/>", false },
+        { "<props username=\"Ann\"/>",                              false },
+        { "<props username=\"Ann\" autoLaunchHelpVids=\"true\"/>",  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.props != nullptr ? c.props : "no user");
+        TopComponent content (nullptr);
+        skipStart (content);
+        giveAudioOutput (content);
+        useFakeFilms (content);
+        if (c.props != nullptr)
+        {
+            giveUser (content, c.props);
+            content.userProfile->installDocument (std::move (content.userProfile->props));
+        }
+
+        content.autoLaunchHelpVideo ("Quiz", "quizVidWatched", false, false, false, false);
+
+        EXPECT_EQ (content.helpVideoWindow != nullptr, c.starts);
+        EXPECT_EQ (content.userProfile->hasWatchedVideo ("quizVidWatched"), c.starts);
+    }
 }
 
 TEST_F (HelpVideoLaunchTest, AMissingFilmOrSoundTrackIsToldAndTheWorkAfterTheVideoStillRuns)
