@@ -6,13 +6,14 @@
 
 #include "TopComponent.h"
 
-#include "FeedbackRequest.h"
+#include "online/FeedbackRequest.h"
 #include "app/dialogs/AboutWindow.h"
 #include "app/dialogs/PrefsWindow.h"
 #include "app/settings/CrashReports.h"
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
+#include "online/FeedbackWindow.h"
 
 namespace tonequill
 {
@@ -106,7 +107,13 @@ namespace
         MenusOffWhileOpen menusOff (content.mainWindow);
 
         if (content.runFeedbackWindow != nullptr)
+        {
             content.runFeedbackWindow (request);
+            return;
+        }
+
+        FeedbackWindow window (request);
+        window.showModal();
     }
 
     void sendFeedbackReport (TopComponent& content)

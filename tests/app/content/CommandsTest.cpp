@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include "ContentTestSupport.h"
 #include "ModalDialogDriver.h"
-#include "app/content/FeedbackRequest.h"
+#include "online/FeedbackRequest.h"
 #include "app/settings/CrashReports.h"
 #include "app/settings/OutsideXml.h"
 #include "app/settings/ProgramValues.h"
