@@ -74,12 +74,14 @@ FeedbackComponent::FeedbackComponent (FeedbackRequest& request)
     textBox->setScrollbarsShown (true);     // a long message scrolls within the box
     textBox->setFont (editorFont());
     textBox->setTextToShowWhenEmpty (TRANS ("Message"), kHintColour);
+    textBox->setEscapeAndReturnKeysConsumed (false);    // Escape closes the dialog from here too
 
     emailText = std::make_unique<MyTextEditor> (submitButton.get(), "emailText");
     addAndMakeVisible (*emailText);
     emailText->setTextToShowWhenEmpty (TRANS ("Your Email"), kHintColour);
     emailText->setFont (editorFont());
     emailText->setText (request.email, false);
+    emailText->setEscapeAndReturnKeysConsumed (false);
 
     closeButton = std::make_unique<MyImageButton> ("closeButton");
     addAndMakeVisible (*closeButton);

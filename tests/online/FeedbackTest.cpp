@@ -399,6 +399,34 @@ TEST_F (FeedbackTest, ClosingDuringAStalledSendCancelsItAndWaitsForTheWorker)
     EXPECT_EQ (usersMasterFile.loadFileAsString(), settingsBefore) << "nothing recorded";
 }
 
+TEST_F (FeedbackTest, EscapeClosesTheDialogWhereverTheFocusIs)
+{
+    useService (Base::unset);
+    auto request = feedbackRequest();
+
+    for (const auto* focused : { "none", "emailText", "textBox" })
+    {
+        FeedbackWindow window (request);
+        bool hadFocus = true;
+        test::WhileDialogOpen<FeedbackWindow> driver ([&] (FeedbackWindow& dialog)
+        {
+            auto& form = *dialog.content;
+            if (juce::String (focused) == "emailText")
+                form.emailText->grabKeyboardFocus();
+            else if (juce::String (focused) == "textBox")
+                form.textBox->grabKeyboardFocus();
+            const auto* focus = juce::Component::getCurrentlyFocusedComponent();
+            hadFocus = juce::String (focused) == "none" || (focus != nullptr && focus->getName() == focused);
+            test::pressEscape (dialog);
+        });
+
+        window.showModal();
+        EXPECT_TRUE (driver.ran()) << focused;
+        EXPECT_TRUE (hadFocus) << focused;
+        EXPECT_FALSE (window.isVisible()) << focused;
+    }
+}
+
 //==============================================================================
 TEST_F (FeedbackTest, BothDialogsAsTheyAreShown)
 {
@@ -424,6 +452,12 @@ TEST_F (FeedbackTest, BothDialogsAsTheyAreShown)
             EXPECT_EQ (form.closeButton->getBounds(), juce::Rectangle<int> (422, 255, 57, 32));
             EXPECT_EQ (form.emailText->getBounds(), juce::Rectangle<int> (19, 50, 250, 23));
             EXPECT_EQ (form.textBox->getBounds(), juce::Rectangle<int> (19, 80, 459, 158));
+            EXPECT_EQ (form.background.getBounds(), juce::Rectangle<int> (587, 346));
+            EXPECT_EQ (form.textBoxImage.getBounds(), juce::Rectangle<int> (190, 66));
+            EXPECT_EQ (form.submitDownImage.getBounds(), juce::Rectangle<int> (85, 44));
+            EXPECT_EQ (form.closeDownImage.getBounds(), juce::Rectangle<int> (57, 32));
+            EXPECT_EQ (form.loadLabel->getFont().getHeight(), 15.0f);
+            EXPECT_EQ (form.loadLabel->findColour (juce::Label::textColourId), juce::Colour (0xff434343));
 
             // The score has no address: its box, and the status line stays
             // empty. The feedback has one but no service: the failure text.
