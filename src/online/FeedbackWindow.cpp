@@ -19,6 +19,7 @@ namespace
     const juce::Colour kHintColour { 0x63000000 };
     constexpr float kLabelFontHeight = 15.0f;
     constexpr float kEditorFontHeight = 14.0f;
+    constexpr int kLoggedReplyLength = 200;     // enough of an error page to tell what answered
 
     const juce::Rectangle<int> kMessageLabel { 16, 4, 520, 48 };
     const juce::Rectangle<int> kLoadLabel { 112, 252, 304, 32 };
@@ -143,12 +144,12 @@ void FeedbackComponent::submit()
         return;
     }
 
+    // A finished send's thread may still be on its way out.
+    sender->waitForThreadToExit (-1);
+
     sender->email = emailText->getText();
     sender->message = textBox->getText();
     loadLabel->setText ({}, juce::dontSendNotification);
-
-    // A finished send's thread may still be on its way out.
-    sender->waitForThreadToExit (-1);
     sending = true;
 
     if (sender->endpoint.isEmpty())
@@ -186,6 +187,7 @@ void FeedbackComponent::showResult()
 
     if (! sender->delivered)
     {
+        juce::Logger::writeToLog ("Feedback was not delivered: " + sender->reply.substring (0, kLoggedReplyLength));
         loadLabel->setText (TRANS ("Connection failed. Please email your message to ")
                                 + ServiceSettings::load().getSupportContact() + ".",
                             juce::dontSendNotification);

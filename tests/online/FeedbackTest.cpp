@@ -268,6 +268,20 @@ TEST_F (FeedbackTest, TheServiceGetsTheFormInOrderAndTheDialogReportsTheRealOutc
     }
 }
 
+TEST_F (FeedbackTest, AFailedSendCanBeTriedAgain)
+{
+    useService (Base::service, "refusedfirst");
+    auto request = feedbackRequest (crashReportsWithOneSent());
+    FeedbackComponent form (request);
+
+    EXPECT_EQ (submitAndWait (form), kFailed);
+    EXPECT_EQ (recordedReports(), juce::StringArray { "Tonequill_1.crash" });
+
+    EXPECT_EQ (submitAndWait (form), kSent);
+    EXPECT_EQ (recordedReports(), (juce::StringArray { "Tonequill_1.crash", "Tonequill_2.crash", "Tonequill_3.crash" }));
+    EXPECT_EQ (posts().size(), 2);
+}
+
 TEST_F (FeedbackTest, WithoutAFeedbackServiceTheFailureShowsAtOnce)
 {
     useService (Base::unset);
