@@ -43,17 +43,18 @@ namespace
     juce::Font editorFont() { return { "Arial", kEditorFontHeight, juce::Font::plain }; }
 }
 
-FeedbackComponent::FeedbackComponent (FeedbackRequest& request)
-    : sender (std::make_unique<EmailSender> (request.email, request.lessonReference, &request.attachments,
-                                             request.score, request.scoreMode)),
+FeedbackComponent::FeedbackComponent (const juce::Array<juce::File>* files, bool recordReports,
+                                      const juce::String& messageText, const juce::String& emptyMessageHint,
+                                      juce::Colour emptyMessageHintColour, std::unique_ptr<EmailSender> senderToOwn)
+    : sender (std::move (senderToOwn)),
       background (EmbeddedPictures::get ("feedbackBackground")),
       textBoxImage (EmbeddedPictures::get ("feedbackTextBox")),
       submitImage (EmbeddedPictures::get ("feedbackSubmit")),
       submitDownImage (EmbeddedPictures::get ("feedbackSubmitPressed")),
       closeImage (EmbeddedPictures::get ("feedbackClose")),
       closeDownImage (EmbeddedPictures::get ("feedbackClosePressed")),
-      attachedFiles (&request.attachments),
-      recordCrashReports (request.crashReportMode)
+      attachedFiles (files),
+      recordCrashReports (recordReports)
 {
     messageLabel = makeLabel ("messageLabel");
     addAndMakeVisible (*messageLabel);
@@ -81,7 +82,7 @@ FeedbackComponent::FeedbackComponent (FeedbackRequest& request)
     addAndMakeVisible (*emailText);
     emailText->setTextToShowWhenEmpty (TRANS ("Your Email"), kHintColour);
     emailText->setFont (editorFont());
-    emailText->setText (request.email, false);
+    emailText->setText (sender->email, false);
     emailText->setEscapeAndReturnKeysConsumed (false);
 
     closeButton = std::make_unique<MyImageButton> ("closeButton");
@@ -89,9 +90,9 @@ FeedbackComponent::FeedbackComponent (FeedbackRequest& request)
     showButtonPictures (*closeButton, closeImage, closeDownImage);
     closeButton->addListener (this);
 
-    messageLabel->setText (request.messageLabelText, juce::dontSendNotification);
-    if (request.emptyMessageHint.isNotEmpty())
-        textBox->setTextToShowWhenEmpty (request.emptyMessageHint, request.emptyMessageHintColour);
+    messageLabel->setText (messageText, juce::dontSendNotification);
+    if (emptyMessageHint.isNotEmpty())
+        textBox->setTextToShowWhenEmpty (emptyMessageHint, emptyMessageHintColour);
 
     setSize (componentWidth, componentHeight);
 }
@@ -201,10 +202,10 @@ void FeedbackComponent::showResult()
 }
 
 //==============================================================================
-FeedbackWindow::FeedbackWindow (FeedbackRequest& request)
-    : juce::DialogWindow (request.title, kWindowColour, true, true)
+FeedbackWindow::FeedbackWindow (const juce::String& title, FeedbackComponent* form)
+    : juce::DialogWindow (title, kWindowColour, true, true),
+      content (form)
 {
-    content = new FeedbackComponent (request);
     setContentOwned (content, false);
 }
 

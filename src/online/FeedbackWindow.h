@@ -15,16 +15,18 @@
 // cancels the request: the form stops polling first, so nothing is written
 // into a closed dialog, and the sender waits for its thread.
 //
-// The command builds the window on its stack and runs it:
+// The command builds the window on its stack, with the form and its sender,
+// and runs it:
 //
-//     FeedbackWindow window (request);
+//     FeedbackWindow window (TRANS ("Send Feedback"),
+//                            new FeedbackComponent (&files, true, explanation, {}, {},
+//                                                   std::make_unique<EmailSender> (email, {}, &files, 0.0f, false)));
 //     window.showModal();      // returns once it has been closed
 //
 // Message thread.
 
 #include <memory>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "FeedbackRequest.h"
 
 namespace tonequill
 {
@@ -43,8 +45,12 @@ public:
     static constexpr int kPollMs = 30;
     static constexpr int kLongestProgressRow = 40;
 
-    /** The request (with its attachment list) must outlive the component. */
-    explicit FeedbackComponent (FeedbackRequest& request);
+    /** The attachment list (may be null) must outlive the component. An
+        empty hint keeps "Message" in the empty message box. The e-mail field
+        starts with the sender's address. */
+    FeedbackComponent (const juce::Array<juce::File>* attachedFiles, bool recordCrashReports,
+                       const juce::String& messageText, const juce::String& emptyMessageHint,
+                       juce::Colour emptyMessageHintColour, std::unique_ptr<EmailSender> sender);
     ~FeedbackComponent() override;
 
     void paint (juce::Graphics&) override;
@@ -68,7 +74,7 @@ public:
     std::unique_ptr<juce::Label> loadLabel;
     std::unique_ptr<MyImageButton> closeButton;
 
-    const juce::Array<juce::File>* attachedFiles;   // the request's list
+    const juce::Array<juce::File>* attachedFiles;   // the caller's list; may be null
     bool recordCrashReports;
 
 private:
@@ -83,8 +89,8 @@ private:
 class FeedbackWindow : public juce::DialogWindow
 {
 public:
-    /** Titled after the request, light grey, closed by Escape too. */
-    explicit FeedbackWindow (FeedbackRequest& request);
+    /** Light grey, closed by Escape too; takes the form as its content. */
+    FeedbackWindow (const juce::String& title, FeedbackComponent* form);
     ~FeedbackWindow() override;
 
     /** Centred at 500 x 303, not resizable, modal, in front; returns when hidden. */

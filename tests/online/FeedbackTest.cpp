@@ -29,6 +29,27 @@ namespace
 
     enum class Base { service, closedPort, unset };
 
+    /** What the two commands give the dialog. */
+    struct FeedbackRequest
+    {
+        juce::String title, messageLabelText, emptyMessageHint;
+        juce::Colour emptyMessageHintColour;
+        juce::Array<juce::File> attachments;
+        bool crashReportMode = false;
+        juce::String email, lessonReference;
+        float score = 0.0f;
+        bool scoreMode = false;
+    };
+
+    FeedbackComponent* makeForm (FeedbackRequest& request)
+    {
+        return new FeedbackComponent (&request.attachments, request.crashReportMode, request.messageLabelText,
+                                      request.emptyMessageHint, request.emptyMessageHintColour,
+                                      std::make_unique<EmailSender> (request.email, request.lessonReference,
+                                                                     &request.attachments, request.score,
+                                                                     request.scoreMode));
+    }
+
     class FeedbackTest : public test::OnlineTest
     {
     protected:
@@ -245,7 +266,8 @@ TEST_F (FeedbackTest, TheServiceGetsTheFormInOrderAndTheDialogReportsTheRealOutc
         auto request = c.attach == Attach::score        ? scoreRequest (c.score)
                      : c.attach == Attach::crashReports ? feedbackRequest (crashReportsWithOneSent())
                                                         : feedbackRequest();
-        FeedbackComponent form (request);
+        std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+        auto& form = *owned;
 
         EXPECT_EQ (submitAndWait (form), c.shown) << c.what;
 
@@ -272,7 +294,8 @@ TEST_F (FeedbackTest, AFailedSendCanBeTriedAgain)
 {
     useService (Base::service, "refusedfirst");
     auto request = feedbackRequest (crashReportsWithOneSent());
-    FeedbackComponent form (request);
+    std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+    auto& form = *owned;
 
     EXPECT_EQ (submitAndWait (form), kFailed);
     EXPECT_EQ (recordedReports(), juce::StringArray { "Tonequill_1.crash" });
@@ -286,7 +309,8 @@ TEST_F (FeedbackTest, WithoutAFeedbackServiceTheFailureShowsAtOnce)
 {
     useService (Base::unset);
     auto request = feedbackRequest();
-    FeedbackComponent form (request);
+    std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+    auto& form = *owned;
 
     form.buttonClicked (form.submitButton.get());
 
@@ -300,7 +324,8 @@ TEST_F (FeedbackTest, WhatTheUserTypedArrivesUnchangedAndTheAddressAsOneLine)
     useService (Base::service);
     auto request = feedbackRequest();
     request.email = "ann@example.org\r\nBcc: x@example.org";
-    FeedbackComponent form (request);
+    std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+    auto& form = *owned;
 
     juce::String message (juce::CharPointer_UTF8 ("Fünf & sechs = 11%? Ñandú, 東京\n"));
     while (message.getNumBytesAsUTF8() < 10 * 1024)
@@ -322,7 +347,8 @@ TEST_F (FeedbackTest, SubmitIsIgnoredWhileASendRunsAndNeedsAnAddress)
     useService (Base::service, "stall");
     auto request = feedbackRequest();
     request.email = {};
-    FeedbackComponent form (request);
+    std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+    auto& form = *owned;
 
     // No address: asked for, nothing sent.
     form.buttonClicked (form.submitButton.get());
@@ -351,7 +377,8 @@ TEST_F (FeedbackTest, TheProgressRowGrowsOnItsTimerAndNeverPassesForty)
 {
     useService (Base::service, "stall");
     auto request = feedbackRequest();
-    FeedbackComponent form (request);
+    std::unique_ptr<FeedbackComponent> owned (makeForm (request));
+    auto& form = *owned;
     form.buttonClicked (form.submitButton.get());
 
     // Watch the row more often than it steps, for long enough to see it start again.
@@ -387,7 +414,7 @@ TEST_F (FeedbackTest, ClosingDuringAStalledSendCancelsItAndWaitsForTheWorker)
     juce::uint32 closed = 0;
 
     {
-        FeedbackWindow window (request);
+        FeedbackWindow window (request.title, makeForm (request));
         test::WhileDialogOpen<FeedbackWindow> driver ([this, &closed] (FeedbackWindow& dialog)
         {
             auto& form = *dialog.content;
@@ -420,7 +447,7 @@ TEST_F (FeedbackTest, EscapeClosesTheDialogWhereverTheFocusIs)
 
     for (const auto* focused : { "none", "emailText", "textBox" })
     {
-        FeedbackWindow window (request);
+        FeedbackWindow window (request.title, makeForm (request));
         bool hadFocus = true;
         test::WhileDialogOpen<FeedbackWindow> driver ([&] (FeedbackWindow& dialog)
         {
@@ -453,7 +480,7 @@ TEST_F (FeedbackTest, BothDialogsAsTheyAreShown)
 
     for (auto* request : { &feedback, &score })
     {
-        FeedbackWindow window (*request);
+        FeedbackWindow window (request->title, makeForm (*request));
         test::WhileDialogOpen<FeedbackWindow> driver ([&] (FeedbackWindow& dialog)
         {
             auto& form = *dialog.content;

@@ -25,7 +25,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
-#include "online/FeedbackRequest.h"
+#include "FeedbackRequest.h"
 #include "lessons/help/HelpVideoOwner.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"

@@ -6,13 +6,14 @@
 
 #include "TopComponent.h"
 
-#include "online/FeedbackRequest.h"
+#include "FeedbackRequest.h"
 #include "app/dialogs/AboutWindow.h"
 #include "app/dialogs/PrefsWindow.h"
 #include "app/settings/CrashReports.h"
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
+#include "online/EmailSender.h"
 #include "online/FeedbackWindow.h"
 
 namespace tonequill
@@ -112,7 +113,12 @@ namespace
             return;
         }
 
-        FeedbackWindow window (request);
+        auto sender = std::make_unique<EmailSender> (request.email, request.lessonReference, &request.attachments,
+                                                     request.score, request.scoreMode);
+        FeedbackWindow window (request.title,
+                               new FeedbackComponent (&request.attachments, request.crashReportMode,
+                                                      request.messageLabelText, request.emptyMessageHint,
+                                                      request.emptyMessageHintColour, std::move (sender)));
         window.showModal();
     }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include "ContentTestSupport.h"
 #include "ModalDialogDriver.h"
-#include "online/FeedbackRequest.h"
+#include "app/content/FeedbackRequest.h"
 #include "online/FeedbackWindow.h"
 #include "ui/fields/MyTextEditor.h"
 #include "app/settings/CrashReports.h"
