@@ -254,7 +254,7 @@ namespace
     }
 }
 
-void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples) noexcept
+void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples, DspCopy) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
 

@@ -11,6 +11,7 @@
 // steps, so their samples differ only by that rounding. Audio thread.
 
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -31,6 +32,7 @@ struct SteadyReading
 /** Adds, for each of numSamples samples (1 to kMaxSubBlock), reading 0 times its
     level, then reading 1 times its level, and so on, to buffer[i]; then
     updates each reading's phase, wrapped flag and last sample. */
-void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples) noexcept;
+void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples,
+                        DspCopy copy = chosenDspCopy()) noexcept;
 
 } // namespace tonequill

@@ -503,6 +503,9 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
 {
     jassert (numSamples <= kMaxSubBlock);
 
+    // The processor's copy of the DSP loops, chosen once for the whole call.
+    const DspCopy copy = chosenDspCopy();
+
     std::fill (mixLeft, mixLeft + numSamples, 0.0f);
     std::fill (mixRight, mixRight + numSamples, 0.0f);
 
@@ -519,7 +522,7 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
     int numChains = 0;
 
     for (int i = kMaxVoices; --i >= 0;)
-        if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples)))
+        if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples, copy)))
             chains[(size_t) numChains++] = voices[(size_t) i]->getFilterChain();
 
     SynthFilter::processChains (chains.data(), numChains, numSamples);

@@ -789,7 +789,7 @@ void SynthVoice::setUnisonSpread (const SynthParameter& record, bool ramped)
 }
 
 //==============================================================================
-bool SynthVoice::renderSources (int numSamples)
+bool SynthVoice::renderSources (int numSamples, DspCopy copy)
 {
     const bool voiceLfoRuns = lfoMode == voiceLfoMode && lfoDestination > lfoOff;
 
@@ -841,7 +841,7 @@ bool SynthVoice::renderSources (int numSamples)
             if (s + 1 < activeSlots)
                 slots[(size_t) s + 1]->prefetch();
 
-            slots[(size_t) s]->render (output[0], numSamples, scratch, run1, run2, runSub);
+            slots[(size_t) s]->render (output[0], numSamples, scratch, run1, run2, runSub, copy, s > 0);
         }
 
         FVO::multiply (output[0], kCentreGain, numSamples);
@@ -858,7 +858,7 @@ bool SynthVoice::renderSources (int numSamples)
             if (s + 1 < activeSlots)
                 slots[(size_t) s + 1]->prefetch();
 
-            slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub);
+            slots[(size_t) s]->render (slotPairs[s % 2], numSamples, scratch, run1, run2, runSub, copy, s > 0);
         }
 
         // Both channels in one pass over the pair sums.

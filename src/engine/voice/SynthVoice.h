@@ -95,7 +95,7 @@ public:
         then the filter stages of getFilterChain() run over them;
         finishRender() applies the amplitude, adds the voice into the synth's
         mix and carries out the end checks. */
-    bool renderSources (int numSamples);
+    bool renderSources (int numSamples, DspCopy copy = chosenDspCopy());
     SynthFilter::Chain getFilterChain() noexcept;
     void finishRender (float* mixLeft, float* mixRight, int numSamples);
 
