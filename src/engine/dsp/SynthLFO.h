@@ -15,6 +15,7 @@
 #include <cstdint>
 #include "DspBlock.h"
 #include "LfoTables.h"
+#include "ProcessorCopies.h"
 #include "RandomSource.h"
 #include "engine/parameters/SynthParameter.h"
 
@@ -61,7 +62,7 @@ public:
     void resetPhase() noexcept;
 
     /** numSamples (at most kMaxSubBlock) values from -depth to depth. */
-    void render (float* output, int numSamples) noexcept;
+    void render (float* output, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** Keeps time without rendering: the phase moves numSamples increments on. */
     void advance (int numSamples) noexcept;

@@ -510,7 +510,7 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
     std::fill (mixRight, mixRight + numSamples, 0.0f);
 
     if (globalLfoRuns)
-        globalLfo.render (globalLfoBuffer, numSamples);
+        globalLfo.render (globalLfoBuffer, numSamples, copy);
     else
         globalLfo.advance (numSamples);
 

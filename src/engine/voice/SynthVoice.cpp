@@ -804,7 +804,7 @@ bool SynthVoice::renderSources (int numSamples, DspCopy copy)
     slots[0]->prefetch();
 
     if (voiceLfoRuns)
-        voiceLfo.render (voiceLfoBuffer, numSamples);
+        voiceLfo.render (voiceLfoBuffer, numSamples, copy);
 
     bool modEnvelopeFinished = false;
     if (modEnvelopeRunning)
