@@ -42,6 +42,14 @@ TONEQUILL_WIDE_COPY decltype (auto) runWideCopy (Args&&... args) noexcept
 }
 #endif
 
+/** The portable copy's entry, kept apart from its caller as the wide one is,
+    so that the caller's choice costs one call either way. */
+template <typename Loop, typename... Args>
+__attribute__ ((noinline, flatten)) decltype (auto) runPortableCopy (Args&&... args) noexcept
+{
+    return Loop::template run<PortableLanes> (std::forward<Args> (args)...);
+}
+
 /** Runs Loop::run<Lanes> (args...) in the given copy: a loop is a struct
     with a static member template run over the lane set. */
 template <typename Loop, typename... Args>
@@ -54,7 +62,7 @@ inline decltype (auto) runCopy (DspCopy copy, Args&&... args) noexcept
     (void) copy;
    #endif
 
-    return Loop::template run<PortableLanes> (std::forward<Args> (args)...);
+    return runPortableCopy<Loop> (std::forward<Args> (args)...);
 }
 
 // TEMPORARY: the old marks, until every loop runs through runCopy.

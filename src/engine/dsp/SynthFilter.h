@@ -19,6 +19,7 @@
 
 #include "CutoffLaw.h"
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 #include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
@@ -80,11 +81,11 @@ public:
     void clearState() noexcept;
 
     /** Filters numSamples (at most kMaxSubBlock) of the voice's channels in place. */
-    void process (float* const* channels, int numSamples) noexcept;
+    void process (float* const* channels, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** Runs one stage, or two in series, over the channels (the first stage's channel count). */
     static void processStages (SynthFilter& first, SynthFilter& second, int numStages,
-                               float* const* channels, int numSamples) noexcept;
+                               float* const* channels, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** One voice's filter: its stages and the channels they run over. */
     struct Chain
@@ -100,7 +101,7 @@ public:
     /** Runs up to kMaxChains voices' filters, each as processStages would; the
         voices' chains of two low-pass stages run side by side, so that one
         voice's chain of dependent steps does not wait for another's. */
-    static void processChains (const Chain* chains, int count, int numSamples) noexcept;
+    static void processChains (const Chain* chains, int count, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** The coefficient for a normalised cutoff s with the given scale and upper clamp. */
     static float computeCoefficient (float s, float scale, float upperLimit) noexcept;
@@ -149,14 +150,14 @@ private:
     }
 
     /** The block's per-sample values, ramps advanced; afterwards the held terms. */
-    void prepareBlock (Controls& controls, int numSamples) noexcept;
+    void prepareBlock (Controls& controls, int numSamples, DspCopy copy) noexcept;
     void finishBlock (int numSamples) noexcept;
 
     /** The block's coefficients, ramps advanced; with a ramp, the damping and
         input scale too (returns true), which otherwise stand at their values
         and are left unfilled. The lanes of two low-pass stages compute the
         feedback as they lay out. */
-    bool prepareCoefficients (Controls& controls, int numSamples) noexcept;
+    bool prepareCoefficients (Controls& controls, int numSamples, DspCopy copy) noexcept;
     void fillStandingResonance (Controls& controls) const noexcept;
 
     /** Whether this stage's coefficient follows exactly the other's this
@@ -169,15 +170,15 @@ private:
     void prepareResonanceFor (Controls& controls, const SynthFilter& from) noexcept;
     void fillResonanceControls (Controls& controls) const noexcept;
 
-    template <int outputType, int channels>
-    void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+    template <int outputType, int channels> struct RunStage;
 
-    static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept;
+    static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2,
+                               int numSamples, DspCopy copy) noexcept;
 
     /** Up to six voices' chains of two low-pass stages, side by side (see the .cpp's lane layout). */
-    static void runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept;
+    static void runLowPassGroup (const Chain* const* chains, int count, int numSamples, DspCopy copy) noexcept;
 
-    void runOneStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+    void runOneStage (const Controls& controls, float* const* buffers, int numSamples, DspCopy copy) noexcept;
 
     const float* envelopeBuffer;
     const float* globalLfoBuffer;

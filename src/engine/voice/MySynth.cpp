@@ -525,7 +525,7 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
         if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples, copy)))
             chains[(size_t) numChains++] = voices[(size_t) i]->getFilterChain();
 
-    SynthFilter::processChains (chains.data(), numChains, numSamples);
+    SynthFilter::processChains (chains.data(), numChains, numSamples, copy);
 
     for (int i = kMaxVoices; --i >= 0;)
         if (rendered[(size_t) i])
