@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 #include "RandomSource.h"
 #include "engine/parameters/SynthParameter.h"
 
@@ -40,7 +41,7 @@ public:
 
     /** Adds numSamples of noise into the voice's channels (as many as set),
         panned by the unison gains when unisonPanning is set, else centred. */
-    void addInto (float* const* voiceChannels, int numSamples, bool unisonPanning) noexcept;
+    void addInto (float* const* voiceChannels, int numSamples, bool unisonPanning, DspCopy copy = chosenDspCopy()) noexcept;
 
     float getLevel() const noexcept { return level.current; }
 

@@ -184,6 +184,14 @@ namespace vec
         return (UInt8) _mm256_add_epi32 (x, lowerTotal);
     }
 
+    /** Eight lanes from two fours, the first in the lower half; and the halves of eight. */
+    TONEQUILL_WIDE inline UInt8 join (UInt4 lower, UInt4 upper) noexcept
+    {
+        return (UInt8) _mm256_inserti128_si256 (_mm256_castsi128_si256 ((__m128i) lower), (__m128i) upper, 1);
+    }
+
+    TONEQUILL_WIDE inline UInt4 upperHalf (UInt8 v) noexcept { return (UInt4) _mm256_extracti128_si256 ((__m256i) v, 1); }
+
     TONEQUILL_WIDE inline UInt8 broadcastLast (UInt8 v) noexcept
     {
         return (UInt8) _mm256_permutevar8x32_epi32 ((__m256i) v, _mm256_set1_epi32 (7));

@@ -894,7 +894,7 @@ bool SynthVoice::renderSources (int numSamples, DspCopy copy)
     }
 
     float* const channels[kMaxChannels] = { output[0], output[1] };
-    noise.addInto (channels, numSamples, unisonOn);
+    noise.addInto (channels, numSamples, unisonOn, copy);
 
     if (filterEnvelopeRunning && ! filterEnvelope.render (filterEnvelopeBuffer, numSamples))
     {
