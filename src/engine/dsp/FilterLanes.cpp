@@ -68,32 +68,11 @@ namespace
     template <typename V>
     inline void storeAcross (float (*rows)[kRowFloats], int t, int offset, V w, V x, V y, V z) noexcept
     {
-        using I = vec::IntOf<V>;
-        V rowsOut[4];
-
-        if constexpr (kVoicesPerVector<V> == 1)
-        {
-            const V wxLow = __builtin_shuffle (w, x, I { 0, 4, 1, 5 }), wxHigh = __builtin_shuffle (w, x, I { 2, 6, 3, 7 });
-            const V yzLow = __builtin_shuffle (y, z, I { 0, 4, 1, 5 }), yzHigh = __builtin_shuffle (y, z, I { 2, 6, 3, 7 });
-            rowsOut[0] = __builtin_shuffle (wxLow, yzLow, I { 0, 1, 4, 5 });
-            rowsOut[1] = __builtin_shuffle (wxLow, yzLow, I { 2, 3, 6, 7 });
-            rowsOut[2] = __builtin_shuffle (wxHigh, yzHigh, I { 0, 1, 4, 5 });
-            rowsOut[3] = __builtin_shuffle (wxHigh, yzHigh, I { 2, 3, 6, 7 });
-        }
-        else
-        {
-            const V wxLow = __builtin_shuffle (w, x, I { 0, 8, 1, 9, 4, 12, 5, 13 });
-            const V wxHigh = __builtin_shuffle (w, x, I { 2, 10, 3, 11, 6, 14, 7, 15 });
-            const V yzLow = __builtin_shuffle (y, z, I { 0, 8, 1, 9, 4, 12, 5, 13 });
-            const V yzHigh = __builtin_shuffle (y, z, I { 2, 10, 3, 11, 6, 14, 7, 15 });
-            rowsOut[0] = __builtin_shuffle (wxLow, yzLow, I { 0, 1, 8, 9, 4, 5, 12, 13 });
-            rowsOut[1] = __builtin_shuffle (wxLow, yzLow, I { 2, 3, 10, 11, 6, 7, 14, 15 });
-            rowsOut[2] = __builtin_shuffle (wxHigh, yzHigh, I { 0, 1, 8, 9, 4, 5, 12, 13 });
-            rowsOut[3] = __builtin_shuffle (wxHigh, yzHigh, I { 2, 3, 10, 11, 6, 7, 14, 15 });
-        }
-
-        for (int j = 0; j < 4; ++j)
-            vec::store (rows[t + j] + offset, rowsOut[j]);
+        vec::transposeFours (w, x, y, z);
+        vec::store (rows[t] + offset, w);
+        vec::store (rows[t + 1] + offset, x);
+        vec::store (rows[t + 2] + offset, y);
+        vec::store (rows[t + 3] + offset, z);
     }
 
     /** Lays out the rows of a vector's voices (from `first` of the pair on) for steps 0 to numSamples + 1. */

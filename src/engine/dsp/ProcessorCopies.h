@@ -16,6 +16,7 @@
 // (no target_clones or ifunc): such resolvers run before a sanitizer's
 // runtime exists, and a ThreadSanitizer build would die before main.
 
+#include <type_traits>
 #include <utility>
 #include "VectorMath.h"
 
@@ -30,6 +31,10 @@ enum class DspCopy
 
 /** The copy this processor runs (decided once, at start-up); any thread, never waits. */
 DspCopy chosenDspCopy() noexcept;
+
+/** The copy a lane set belongs to, for a loop that hands its copy on. */
+template <typename Lanes>
+inline constexpr DspCopy copyOf = std::is_same_v<Lanes, PortableLanes> ? DspCopy::portable : DspCopy::wide;
 
 #if TONEQUILL_WIDE_LANES
  /** A wide copy's entry: built for AVX2 and FMA, with everything it calls inlined into it. */
@@ -65,17 +70,4 @@ inline decltype (auto) runCopy (DspCopy copy, Args&&... args) noexcept
     return runPortableCopy<Loop> (std::forward<Args> (args)...);
 }
 
-// TEMPORARY: the old marks, until every loop runs through runCopy.
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
- #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
- #define TONEQUILL_AVX2_FMA_LOOP __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
- #define TONEQUILL_AVX2_FMA_LOOPS 1
-#else
- #define TONEQUILL_FUSED_COPY
- #define TONEQUILL_AVX2_COPY
- #define TONEQUILL_AVX2_FMA_LOOPS 0
-#endif
-#define TONEQUILL_X86_COPIES TONEQUILL_WIDE_LANES
-inline bool useAvx2Copies() noexcept { return chosenDspCopy() == DspCopy::wide; }
 } // namespace tonequill

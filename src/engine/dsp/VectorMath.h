@@ -40,10 +40,16 @@ typedef float Float8 __attribute__ ((vector_size (32)));
 typedef std::int32_t Int8 __attribute__ ((vector_size (32)));
 typedef std::uint32_t UInt4 __attribute__ ((vector_size (16)));
 typedef std::uint32_t UInt8 __attribute__ ((vector_size (32)));
+typedef double Double2 __attribute__ ((vector_size (16)));
+typedef double Double4 __attribute__ ((vector_size (32)));
 
 namespace vec
 {
     typedef std::uint64_t UInt64x2 __attribute__ ((vector_size (16)));
+
+   #if TONEQUILL_WIDE_LANES
+    TONEQUILL_WIDE inline Float8 broadcast8 (float x) noexcept { return (Float8) _mm256_set1_ps (x); }
+   #endif
 
     template <typename V> struct Lanes;
     template <> struct Lanes<Float4> { using Int = Int4; using UInt = UInt4; static constexpr int kWidth = 4; };
@@ -53,18 +59,18 @@ namespace vec
     template <typename V> using IntOf = typename Lanes<V>::Int;
     template <typename V> using UIntOf = typename Lanes<V>::UInt;
 
-    /** x in every lane (computed as zeros plus x, which turns -0 into +0). */
+    /** x in every lane. */
     template <typename V = Float4>
-    inline V splat (float x) noexcept { return V {} + x; }
-
-    /** x in every lane, -0 kept. */
-    template <typename V = Float4>
-    inline V splatExact (float x) noexcept
+    inline V splat (float x) noexcept
     {
-        V v;
-        for (int i = 0; i < Lanes<V>::kWidth; ++i)
-            v[i] = x;
-        return v;
+       #if TONEQUILL_WIDE_LANES
+        if constexpr (Lanes<V>::kWidth == 8)
+            return broadcast8 (x);
+        else
+            return (V) _mm_set1_ps (x);
+       #else
+        return V { x, x, x, x };
+       #endif
     }
 
     /** start, start + step, start + 2 step, ... (each lane computed as start + i x step). */
@@ -192,11 +198,31 @@ namespace vec
 
     TONEQUILL_WIDE inline UInt4 upperHalf (UInt8 v) noexcept { return (UInt4) _mm256_extracti128_si256 ((__m256i) v, 1); }
 
+    TONEQUILL_WIDE inline Float8 join (Float4 lower, Float4 upper) noexcept
+    {
+        return (Float8) _mm256_insertf128_ps (_mm256_castps128_ps256 ((__m128) lower), (__m128) upper, 1);
+    }
+
+    TONEQUILL_WIDE inline Float4 lowerHalf (Float8 v) noexcept { return (Float4) _mm256_castps256_ps128 ((__m256) v); }
+    TONEQUILL_WIDE inline Float4 upperHalf (Float8 v) noexcept { return (Float4) _mm256_extractf128_ps ((__m256) v, 1); }
+
     TONEQUILL_WIDE inline UInt8 broadcastLast (UInt8 v) noexcept
     {
         return (UInt8) _mm256_permutevar8x32_epi32 ((__m256i) v, _mm256_set1_epi32 (7));
     }
    #endif
+
+    /** Rows become columns in each four lanes: a, b, c, d hold rows 0 to 3
+        and afterwards columns 0 to 3 (eight lanes: each half on its own). */
+    inline void transposeFours (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+    {
+        const Float4 ab0 = __builtin_shuffle (a, b, Int4 { 0, 4, 1, 5 }), ab1 = __builtin_shuffle (a, b, Int4 { 2, 6, 3, 7 });
+        const Float4 cd0 = __builtin_shuffle (c, d, Int4 { 0, 4, 1, 5 }), cd1 = __builtin_shuffle (c, d, Int4 { 2, 6, 3, 7 });
+        a = __builtin_shuffle (ab0, cd0, Int4 { 0, 1, 4, 5 });
+        b = __builtin_shuffle (ab0, cd0, Int4 { 2, 3, 6, 7 });
+        c = __builtin_shuffle (ab1, cd1, Int4 { 0, 1, 4, 5 });
+        d = __builtin_shuffle (ab1, cd1, Int4 { 2, 3, 6, 7 });
+    }
 
     /** The sum of the four lanes, added in the lanes' order. */
     inline float sum (Float4 v) noexcept { return ((v[0] + v[1]) + v[2]) + v[3]; }
@@ -244,6 +270,24 @@ namespace vec
     TONEQUILL_WIDE inline Float8 loadHalves (const float* lower, const float* upper) noexcept
     {
         return (Float8) _mm256_insertf128_ps (_mm256_castps128_ps256 (_mm_loadu_ps (lower)), _mm_loadu_ps (upper), 1);
+    }
+
+    /** Four floats from each half to each address. */
+    TONEQUILL_WIDE inline void storeHalves (float* lower, float* upper, Float8 v) noexcept
+    {
+        _mm256_storeu2_m128 (upper, lower, (__m256) v);
+    }
+
+    TONEQUILL_WIDE inline void transposeFours (Float8& a, Float8& b, Float8& c, Float8& d) noexcept
+    {
+        const Float8 ab0 = __builtin_shuffle (a, b, Int8 { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const Float8 ab1 = __builtin_shuffle (a, b, Int8 { 2, 10, 3, 11, 6, 14, 7, 15 });
+        const Float8 cd0 = __builtin_shuffle (c, d, Int8 { 0, 8, 1, 9, 4, 12, 5, 13 });
+        const Float8 cd1 = __builtin_shuffle (c, d, Int8 { 2, 10, 3, 11, 6, 14, 7, 15 });
+        a = __builtin_shuffle (ab0, cd0, Int8 { 0, 1, 8, 9, 4, 5, 12, 13 });
+        b = __builtin_shuffle (ab0, cd0, Int8 { 2, 3, 10, 11, 6, 7, 14, 15 });
+        c = __builtin_shuffle (ab1, cd1, Int8 { 0, 1, 8, 9, 4, 5, 12, 13 });
+        d = __builtin_shuffle (ab1, cd1, Int8 { 2, 3, 10, 11, 6, 7, 14, 15 });
     }
 
     /** loadPairs for eight lanes: lanes j and j + 4 share a load of two halves. */
@@ -298,8 +342,9 @@ struct PortableLanes
     static constexpr int kWidth = 4;
 
     /** a x b + c. */
-    static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept { return a * b + c; }
-    static float mulAdd (float a, float b, float c) noexcept     { return a * b + c; }
+    static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept    { return a * b + c; }
+    static Double2 mulAdd (Double2 a, Double2 b, Double2 c) noexcept { return a * b + c; }
+    static float mulAdd (float a, float b, float c) noexcept        { return a * b + c; }
 };
 
 #if TONEQUILL_WIDE_LANES
@@ -314,6 +359,8 @@ struct WideLanes
 
     TONEQUILL_WIDE static Float8 mulAdd (Float8 a, Float8 b, Float8 c) noexcept { return (Float8) _mm256_fmadd_ps ((__m256) a, (__m256) b, (__m256) c); }
     TONEQUILL_WIDE static Float4 mulAdd (Float4 a, Float4 b, Float4 c) noexcept { return (Float4) _mm_fmadd_ps ((__m128) a, (__m128) b, (__m128) c); }
+    TONEQUILL_WIDE static Double4 mulAdd (Double4 a, Double4 b, Double4 c) noexcept { return (Double4) _mm256_fmadd_pd ((__m256d) a, (__m256d) b, (__m256d) c); }
+    TONEQUILL_WIDE static Double2 mulAdd (Double2 a, Double2 b, Double2 c) noexcept { return (Double2) _mm_fmadd_pd ((__m128d) a, (__m128d) b, (__m128d) c); }
     TONEQUILL_WIDE static float mulAdd (float a, float b, float c) noexcept     { return __builtin_fmaf (a, b, c); }
 };
 #endif

@@ -98,7 +98,7 @@ void EffectsChain::handleRequests() noexcept
 }
 
 void EffectsChain::process (float* mixLeft, float* mixRight, int numSamples, int soundingVoices,
-                            const float* globalLfo, juce::AudioBuffer<float>& output, int startSample) noexcept
+                            const float* globalLfo, juce::AudioBuffer<float>& output, int startSample, DspCopy copy) noexcept
 {
     handleRequests();
 
@@ -109,19 +109,19 @@ void EffectsChain::process (float* mixLeft, float* mixRight, int numSamples, int
         float* const right = mixRight + done;
 
         if (distortion.isOn())
-            distortion.process (left, right, n, soundingVoices);
+            distortion.process (left, right, n, soundingVoices, copy);
 
         if (phaser.isOn())
-            phaser.process (left, right, n, soundingVoices > 0);
+            phaser.process (left, right, n, soundingVoices > 0, copy);
 
         if (chorus.isOn())
-            chorus.process (left, right, n);
+            chorus.process (left, right, n, copy);
 
         if (delay.isOn())
             delay.process (left, right, n);
 
         if (reverb.isOn())
-            reverb.process (left, right, n);
+            reverb.process (left, right, n, copy);
 
         outputStage.write (left, right, n, globalLfo != nullptr ? globalLfo + done : nullptr,
                            output, startSample + done);

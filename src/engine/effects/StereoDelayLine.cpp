@@ -1,7 +1,7 @@
 #include "StereoDelayLine.h"
 
 #include <algorithm>
-#include "Float4.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -40,12 +40,12 @@ void StereoDelayLine::renderMix (float* wetOut, float* dryOut, int numSamples) n
 {
     if (! wet.isRamping())
     {
-        const Float4 wetLevel = splat4 (wet.current), dryLevel = splat4 (1.0f - wet.current);
+        const Float4 wetLevel = vec::splat (wet.current), dryLevel = vec::splat (1.0f - wet.current);
 
         for (int i = 0; i < numSamples; i += 4)
         {
-            store4 (wetOut + i, wetLevel);
-            store4 (dryOut + i, dryLevel);
+            vec::store (wetOut + i, wetLevel);
+            vec::store (dryOut + i, dryLevel);
         }
 
         return;

@@ -5,6 +5,7 @@
 // louder) and c = 1 - 0.5 x (0.05 x distAmt)^0.1 pulls the level back as the
 // drive rises. Computed in double precision. Audio thread.
 
+#include "engine/dsp/ProcessorCopies.h"
 #include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
@@ -22,7 +23,7 @@ public:
     double getOutputGain (int soundingVoices) const noexcept;
 
     /** Runs numSamples of both channels in place. */
-    void process (float* left, float* right, int numSamples, int soundingVoices) const noexcept;
+    void process (float* left, float* right, int numSamples, int soundingVoices, DspCopy copy = chosenDspCopy()) const noexcept;
 
 private:
     double drive = 1.0;

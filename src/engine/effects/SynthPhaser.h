@@ -7,6 +7,7 @@
 
 #include <array>
 #include "EffectLfo.h"
+#include "engine/dsp/ProcessorCopies.h"
 #include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
@@ -31,12 +32,18 @@ public:
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in
         place. With no voice sounding the stages are cleared afterwards, so that
         the next note starts from a clean phaser. */
-    void process (float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept;
+    void process (float* left, float* right, int numSamples, bool anyVoiceSounding, DspCopy copy = chosenDspCopy()) noexcept;
 
     static constexpr int kMaxSamples = 64;
     static constexpr int kNumStages = 6;
 
 private:
+    struct RunStages
+    {
+        template <typename Lanes>
+        static void run (SynthPhaser& phaser, float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept;
+    };
+
     struct ChannelState
     {
         float lastOutput = 0.0f;

@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 #include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/dsp/ProcessorCopies.h"
 #include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
@@ -43,7 +44,7 @@ public:
     void reset() noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
-    void process (float* left, float* right, int numSamples) noexcept;
+    void process (float* left, float* right, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
 private:
     static constexpr int kNumCombs = 8;
@@ -64,9 +65,9 @@ private:
         void endPiece (int numSamples) noexcept;
     };
 
-    void processPiece (float* left, float* right, int numSamples) noexcept;
+    void processPiece (float* left, float* right, int numSamples, DspCopy copy) noexcept;
     static void runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
-                          const float* fb, float* const* out, int numSamples) noexcept;
+                          const float* fb, float* const* out, int numSamples, DspCopy copy) noexcept;
     static void runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x, int numSamples) noexcept;
 
     juce::Reverb::Parameters parameters;

@@ -531,7 +531,7 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
         if (rendered[(size_t) i])
             voices[(size_t) i]->finishRender (mixLeft, mixRight, numSamples);
 
-    effects.process (mixLeft, mixRight, numSamples, countSoundingVoices(), globalLfoBuffer, output, startSample);
+    effects.process (mixLeft, mixRight, numSamples, countSoundingVoices(), globalLfoBuffer, output, startSample, copy);
 }
 
 } // namespace tonequill
