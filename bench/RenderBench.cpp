@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 #include <juce_audio_basics/juce_audio_basics.h>
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 #include "engine/voice/MySynth.h"
 
 namespace

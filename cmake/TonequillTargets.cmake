@@ -14,14 +14,22 @@ function(tonequill_warnings target)
 endfunction()
 
 # One static library per source folder: src/<folder> becomes tonequill_<folder>,
-# built from every .cpp in the folder and its sub-folders.
+# built from every .cpp in the folder and its sub-folders. It links every
+# JUCE module (tonequill_juce), or with NO_GUI only those without a window
+# (tonequill_juce_audio).
 function(tonequill_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_GUI" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_library(tonequill_${folder} STATIC ${sources})
     target_include_directories(tonequill_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})
+
+    if(ARG_NO_GUI)
+        target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce_audio ${ARG_DEPENDS})
+    else()
+        target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})
+    endif()
+
     tonequill_warnings(tonequill_${folder})
 endfunction()
 

@@ -1,7 +1,7 @@
 #include "MySynth.h"
 
 #include <algorithm>
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 
 namespace tonequill
 {

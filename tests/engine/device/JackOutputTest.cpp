@@ -1,7 +1,6 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 #include "SynthTestRig.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
 
