@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
 
 namespace
 {
-    /** The parameter indices of each kind: attack, decay, sustain, release (-1: none). */
-    constexpr std::array<std::array<int, 4>, 3> kParameterIndices { {
-        { Param::aAmpEnv, Param::dAmpEnv, Param::sAmpEnv, Param::rAmpEnv },
-        { Param::aFilEnv, Param::dFilEnv, Param::sFilEnv, Param::rFilEnv },
-        { Param::aModEnv, Param::dModEnv, -1, -1 },
-    } };
-
     constexpr double kQuickReleaseMultiplier = 0.9990102798384551; // 0.5^(1/700): 2 falls to 1 in 700 samples
     constexpr double kLongestSegment = 1 << 30;                    // samples; keeps counters in range
 
@@ -32,27 +24,6 @@ namespace
 SynthEnvelope::SynthEnvelope (Kind envelopeKind)
     : kind (envelopeKind)
 {
-}
-
-bool SynthEnvelope::handlesParameter (int index) const noexcept
-{
-    const auto& indices = kParameterIndices[(size_t) kind];
-    return index >= 0 && std::find (indices.begin(), indices.end(), index) != indices.end();
-}
-
-void SynthEnvelope::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    const auto& indices = kParameterIndices[(size_t) kind];
-    const float value = record.getValue();
-
-    if (record.index == indices[0])
-        setAttackTime (value);
-    else if (record.index == indices[1])
-        setDecayTime (value);
-    else if (record.index == indices[2])
-        setSustain (value, ramped);
-    else if (record.index == indices[3])
-        setReleaseTime (value);
 }
 
 void SynthEnvelope::setSampleRate (double newSampleRate) noexcept

@@ -9,7 +9,6 @@
 #include "FilterLanes.h"
 #include "FilterStep.h"
 #include "VectorMath.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -95,64 +94,59 @@ void SynthFilter::updateModulationFlag() noexcept
 }
 
 //==============================================================================
-void SynthFilter::setParameter (const SynthParameter& record, bool ramped) noexcept
+void SynthFilter::setType (int newType) noexcept
 {
-    const float value = record.getValue();
+    type = std::clamp (newType, (int) twoStageLowPass, (int) bandPass);
+    updateCoefficient();
+}
 
-    switch (record.index)
+void SynthFilter::setKeyTracking (bool on) noexcept
+{
+    keyTracking = on;
+    updateCoefficient();
+}
+
+void SynthFilter::setCutoff (float newCutoff, bool ramped) noexcept
+{
+    cutoff.follow (newCutoff, ramped);
+    updateLimitedAmount();
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::setResonance (float newResonance) noexcept
+{
+    resonance = newResonance;
+    updateResonance();
+}
+
+void SynthFilter::setHeldLevel (float level) noexcept
+{
+    heldLevel = level;
+    contribution = level * limitedAmount;
+    updateCoefficient();
+}
+
+void SynthFilter::setEnvelopeAmount (float amount, bool ramped) noexcept
+{
+    envelopeAmount.follow (amount, ramped);
+    updateLimitedAmount();
+
+    if (! ramped && amount == 0.0f)
     {
-        case Param::filterType:
-            type = std::clamp ((int) value, (int) twoStageLowPass, (int) bandPass);
-            updateCoefficient();
-            break;
-
-        case Param::key:
-            keyTracking = value > 0.0f;
-            updateCoefficient();
-            break;
-
-        case Param::cutoff:
-            cutoff.follow (value, ramped);
-            updateLimitedAmount();
-            updateModulationFlag();
-            updateCoefficient();
-            break;
-
-        case Param::res:
-            resonance = value;
-            updateResonance();
-            break;
-
-        case Param::sFilEnv:
-            heldLevel = value;
-            contribution = value * limitedAmount;
-            updateCoefficient();
-            break;
-
-        case Param::fEnvAmt:
-            envelopeAmount.follow (value, ramped);
-            updateLimitedAmount();
-
-            if (! ramped && value == 0.0f)
-            {
-                // No envelope any more: hold still where the envelope is.
-                limitedAmount = 0.0f;
-                contribution = 0.0f;
-                stopFollowing = true;
-            }
-            else
-            {
-                following = true;
-                stopFollowing = false;
-            }
-
-            updateModulationFlag();
-            updateCoefficient();
-            break;
-
-        default:
-            break;
+        // No envelope any more: hold still where the envelope is.
+        limitedAmount = 0.0f;
+        contribution = 0.0f;
+        stopFollowing = true;
     }
+    else
+    {
+        following = true;
+        stopFollowing = false;
+    }
+
+    updateModulationFlag();
+    updateCoefficient();
 }
 
 void SynthFilter::setNumChannels (int channels) noexcept

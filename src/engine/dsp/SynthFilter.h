@@ -19,8 +19,8 @@
 
 #include "CutoffLaw.h"
 #include "DspBlock.h"
+#include "ParameterRamp.h"
 #include "ProcessorCopies.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -45,10 +45,24 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** filterType, key (tracking on while above 0), cutoff and fEnvAmt
-        (ramped or at once), res, and sFilEnv, which the voice hands over only
-        while the filter envelope holds its sustain. Other indices are ignored. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+    /** The type: 1 two low-pass stages (each stage low-pass), 2 low-pass, 3 high-pass, 4 band-pass. */
+    void setType (int type) noexcept;
+
+    /** Key tracking on or off (its factor: updateKeyTracking). */
+    void setKeyTracking (bool on) noexcept;
+
+    /** The normalised cutoff (0 to 0.96), ramped over 1,000 samples or at once. */
+    void setCutoff (float cutoff, bool ramped) noexcept;
+
+    /** The resonance, 0 to 1. */
+    void setResonance (float resonance) noexcept;
+
+    /** The filter envelope's amount on the cutoff, ramped or at once. An
+        amount of exactly 0 at once holds the filter where the envelope is. */
+    void setEnvelopeAmount (float amount, bool ramped) noexcept;
+
+    /** The level the envelope holds (its sustain), while it holds it. */
+    void setHeldLevel (float level) noexcept;
 
     /** 1 or 2 channels; the state is cleared. */
     void setNumChannels (int numChannels) noexcept;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <juce_core/juce_core.h>
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -66,18 +65,6 @@ void SynthLFO::setSampleRate (double sampleRate) noexcept
 }
 
 //==============================================================================
-void SynthLFO::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    switch (record.index)
-    {
-        case Param::lfoWave:    setWave ((int) record.getValue()); break;
-        case Param::lfoAmt:     setAmount (record.getValue(), ramped); break;
-        case Param::lfoRate:
-        case Param::chorusRate: setRate (record.getValue()); break;
-        default:                break;
-    }
-}
-
 void SynthLFO::setWave (int newWave) noexcept
 {
     if (newWave < 0 || newWave > kRandomWave)

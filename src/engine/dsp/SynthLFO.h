@@ -16,8 +16,8 @@
 #include "DspBlock.h"
 #include "LfoTables.h"
 #include "ProcessorCopies.h"
+#include "ParameterRamp.h"
 #include "RandomSource.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -41,11 +41,13 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** lfoWave, lfoAmt (ramped or at once), lfoRate and chorusRate (hertz). Other indices are ignored. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
-
+    /** The wave: 1 to 5 a table, 6 random sample-and-hold; anything else keeps the wave. */
     void setWave (int wave) noexcept;
+
+    /** The rate in hertz. */
     void setRate (float hertz) noexcept;
+
+    /** The amount (its cube the depth), ramped over 1,000 samples or at once. */
     void setAmount (float amount, bool ramped) noexcept;
 
     /** The mod wheel's contribution to the amount or to the rate; ramped over

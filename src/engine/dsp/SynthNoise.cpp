@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "ProcessorCopies.h"
 #include "VectorMath.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -128,12 +127,6 @@ namespace
 SynthNoise::SynthNoise (std::uint32_t randomSeed) noexcept
     : random (randomSeed)
 {
-}
-
-void SynthNoise::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    if (record.index == Param::noise)
-        level.follow (record.getValue(), ramped);
 }
 
 void SynthNoise::setNumChannels (int channels) noexcept

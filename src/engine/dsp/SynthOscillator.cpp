@@ -6,7 +6,6 @@
 #include "PitchLaw.h"
 #include "VectorMath.h"
 #include "WaveReading.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -76,85 +75,62 @@ void SynthOscillator::setModulationBuffers (const float* modEnvelope, const floa
 }
 
 //==============================================================================
-void SynthOscillator::setParameter (const SynthParameter& record, bool ramped) noexcept
+void SynthOscillator::setSemitones (int semitones) noexcept
 {
-    const float value = record.getValue();
-    const int index = record.index;
-    const bool mainOscillator = number != subOscillator;
+    transposition = semitones;
+    updatePitch();
+}
+
+void SynthOscillator::setFineTuning (float semitones) noexcept
+{
+    fine = semitones;
+    updatePitch();
+}
+
+void SynthOscillator::setPulseWidth (float width, bool ramped) noexcept
+{
     forgetStandingTable();
+    pulseWidth.follow (width, ramped);
 
-    if (index == Param::osc1Wave + number)
-    {
-        setWave ((int) value);
-    }
-    else if (mainOscillator && index == Param::osc1Semi + number)
-    {
-        transposition = (int) value;
-        updatePitch();
-    }
-    else if (mainOscillator && index == Param::osc1Fine + number)
-    {
-        fine = value;
-        updatePitch();
-    }
-    else if (mainOscillator && index == Param::osc1PW + number)
-    {
-        pulseWidth.follow (value, ramped);
+    if (! ramped)
+        pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.current);
+}
 
-        if (! ramped)
-            pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.current);
-    }
-    else switch (index)
-    {
-        case Param::osc1On:
-            if (number == oscillator2)
-                setOscillator1On (value != 0.0f);
-            break;
+void SynthOscillator::setLevel (float newLevel, bool ramped) noexcept
+{
+    level.follow (newLevel, ramped);
+}
 
-        case Param::oscMix:
-            if (mainOscillator)
-                level.follow (number == oscillator1 ? 1.0f - value : value, ramped);
-            break;
+void SynthOscillator::setFmDepth (float hertz) noexcept
+{
+    forgetStandingTable();
+    fmDepth = hertz;
+}
 
-        case Param::subVol:
-            if (number == subOscillator)
-                level.follow (value, ramped);
-            break;
+void SynthOscillator::setSync (bool on) noexcept
+{
+    forgetStandingTable();
+    syncOn = on;
 
-        case Param::fm:
-            if (number == oscillator1)
-                fmDepth = value;
-            break;
+    if (! isSyncSlave())
+        crossfade = 0;
+}
 
-        case Param::sync:
-            if (mainOscillator)
-            {
-                syncOn = value != 0.0f;
-                if (! isSyncSlave())
-                    crossfade = 0;
-            }
-            break;
+void SynthOscillator::setRing (bool on) noexcept
+{
+    ringOn = on;
+}
 
-        case Param::ring:
-            if (number == oscillator2)
-                ringOn = value != 0.0f;
-            break;
-
-        case Param::mEnvAmt:      envAmount = value; break;
-        case Param::unisonDetune: detune = value; break;
-
-        case Param::porta:
-            glideMilliseconds = value;
-            glideSamples = value * kMillisecond * (float) sampleRate;
-            break;
-
-        default:
-            break;
-    }
+void SynthOscillator::setGlideTime (float milliseconds) noexcept
+{
+    glideMilliseconds = milliseconds;
+    glideSamples = milliseconds * kMillisecond * (float) sampleRate;
 }
 
 void SynthOscillator::setWave (int kind) noexcept
 {
+    forgetStandingTable();
+
     switch (kind)
     {
         case saw:      waveBase = tables.getBank (SynthWavetables::sawBank); break;
@@ -169,6 +145,7 @@ void SynthOscillator::setWave (int kind) noexcept
 
 void SynthOscillator::setOscillator1On (bool on) noexcept
 {
+    forgetStandingTable();
     oscillator1On = on;
 
     if (! isSyncSlave())
@@ -438,6 +415,8 @@ bool SynthOscillator::stepStandingPitch (float* standings, int numSamples) noexc
         standings[i] = getStandingPitch();
     }
 
+    // (vectors that reach past the block's last sample read its standing part there)
+    std::fill (standings + numSamples, standings + kMaxSubBlock, standings[numSamples - 1]);
     return true;
 }
 

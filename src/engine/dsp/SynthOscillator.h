@@ -32,8 +32,8 @@
 #include "DspBlock.h"
 #include "ProcessorCopies.h"
 #include "SteadyReading.h"
+#include "ParameterRamp.h"
 #include "SynthWavetables.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -133,13 +133,41 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** A parameter change from the voice's dispatch. Oscillator 1 takes
-        osc1Wave, osc1Semi, osc1Fine, osc1PW, oscMix, fm, sync; oscillator 2
-        takes osc1On, osc2Wave, osc2Semi, osc2Fine, osc2PW, oscMix, sync, ring;
-        the sub takes subWave and subVol; all take mEnvAmt, porta and
-        unisonDetune. Other indices are ignored. ramped: oscMix, subVol and the
-        pulse widths glide over 1,000 samples. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+    /** The wave: 1 saw, 2 pulse, 4 triangle, 5 sine; anything else keeps the wave. */
+    void setWave (int kind) noexcept;
+
+    /** Transposition in whole semitones (the sub's octave down is its own). */
+    void setSemitones (int semitones) noexcept;
+
+    /** Fine tuning in semitones. */
+    void setFineTuning (float semitones) noexcept;
+
+    /** The pulse's width, a fraction of the cycle; ramped: over 1,000 samples. */
+    void setPulseWidth (float width, bool ramped) noexcept;
+
+    /** The level the oscillator is heard at; ramped: over 1,000 samples. */
+    void setLevel (float level, bool ramped) noexcept;
+
+    /** Oscillator 1: hertz of deviation per unit of oscillator 2. */
+    void setFmDepth (float hertz) noexcept;
+
+    /** Oscillators 1 and 2: 1 restarts 2 at each of its cycles. */
+    void setSync (bool on) noexcept;
+
+    /** Oscillator 2: multiplied by oscillator 1. */
+    void setRing (bool on) noexcept;
+
+    /** Oscillator 2 keeps whether oscillator 1 plays, for its couplings. */
+    void setOscillator1On (bool on) noexcept;
+
+    /** The modulation envelope's amount (0 to 1) for its pitch and FM routes. */
+    void setEnvelopeAmount (float amount) noexcept { envAmount = amount; }
+
+    /** The unison detune in semitones; updateUnisonDetune() applies it. */
+    void setUnisonDetune (float semitones) noexcept { detune = semitones; }
+
+    /** The glide's time in milliseconds. */
+    void setGlideTime (float milliseconds) noexcept;
 
     /** The played key (0 = MIDI note 21), at once; a running glide is dropped. */
     void setBaseNote (int key) noexcept;
@@ -190,8 +218,6 @@ public:
 private:
     friend class OscillatorSlot;
 
-    void setWave (int kind) noexcept;
-    void setOscillator1On (bool on) noexcept;
     void updatePitch() noexcept;
     bool isPitchModulated() const noexcept { return envToPitch || globalLfoPitch || voiceLfoPitch || gliding || bending; }
 

@@ -22,9 +22,8 @@ void StereoDelayLine::clear() noexcept
         std::fill (line.begin(), line.end(), 0.0f);
 }
 
-bool StereoDelayLine::setMix (const SynthParameter& mix, bool ramped) noexcept
+bool StereoDelayLine::setMix (float target, bool ramped) noexcept
 {
-    const float target = mix.getValue();
     const bool wasOn = on;
     on = target != 0.0f;
 

@@ -41,10 +41,10 @@ void SynthChorus::prepare (double newSampleRate)
         lfo.prepare (sampleRate);
 }
 
-void SynthChorus::setRate (const SynthParameter& rate) noexcept
+void SynthChorus::setRate (float hertz) noexcept
 {
     for (auto& lfo : lfos)
-        lfo.setRate (rate.getValue());
+        lfo.setRate (hertz);
 }
 
 void SynthChorus::process (float* left, float* right, int numSamples, DspCopy copy) noexcept

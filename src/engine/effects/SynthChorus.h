@@ -22,7 +22,7 @@ public:
     void prepare (double newSampleRate);
 
     /** Audio thread: chorusRate, hertz, for both LFOs. */
-    void setRate (const SynthParameter& rate) noexcept;
+    void setRate (float hertz) noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
     void process (float* left, float* right, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;

@@ -18,21 +18,21 @@ void SynthDelay::prepare (double newSampleRate)
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setTime (const SynthParameter& timeParameter, bool ramped) noexcept
+void SynthDelay::setTime (float seconds, bool ramped) noexcept
 {
-    time.follow (timeParameter.getValue(), ramped);
+    time.follow (seconds, ramped);
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setSpread (const SynthParameter& spreadParameter, bool ramped) noexcept
+void SynthDelay::setSpread (float seconds, bool ramped) noexcept
 {
-    spread.follow (spreadParameter.getValue(), ramped);
+    spread.follow (seconds, ramped);
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setFeedback (const SynthParameter& feedbackParameter) noexcept
+void SynthDelay::setFeedback (float newFeedback) noexcept
 {
-    feedback = feedbackParameter.getValue();
+    feedback = newFeedback;
 }
 
 void SynthDelay::updateDelays (float timeSeconds, float spreadSeconds) noexcept

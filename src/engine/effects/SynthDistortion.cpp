@@ -109,9 +109,9 @@ namespace
     };
 }
 
-void SynthDistortion::setDrive (const SynthParameter& amount) noexcept
+void SynthDistortion::setDrive (float amount) noexcept
 {
-    const double value = amount.getValue();
+    const double value = amount;
     on = value > 0.0;
     drive = value + 1.0;
     compensation = 1.0 - 0.5 * std::pow (kCompensationScale * std::max (value, 0.0), kCompensationExponent);

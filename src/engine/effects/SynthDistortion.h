@@ -6,7 +6,6 @@
 // drive rises. Computed in double precision. Audio thread.
 
 #include "engine/dsp/ProcessorCopies.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -15,7 +14,7 @@ class SynthDistortion
 {
 public:
     /** distAmt: on while above 0. */
-    void setDrive (const SynthParameter& amount) noexcept;
+    void setDrive (float amount) noexcept;
 
     bool isOn() const noexcept { return on; }
 

@@ -31,14 +31,14 @@ void SynthPhaser::prepare (double sampleRate) noexcept
         lfo.prepare (sampleRate);
 }
 
-void SynthPhaser::setFeedback (const SynthParameter& feedbackParameter) noexcept
+void SynthPhaser::setFeedback (float newFeedback) noexcept
 {
-    feedback = feedbackParameter.getValue();
+    feedback = newFeedback;
 }
 
-void SynthPhaser::setMix (const SynthParameter& mix) noexcept
+void SynthPhaser::setMix (float mix) noexcept
 {
-    wet = mix.getValue();
+    wet = mix;
     dry = 1.0f - wet;
     on = wet != 0.0f;
 }

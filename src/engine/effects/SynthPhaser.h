@@ -8,7 +8,6 @@
 #include <array>
 #include "EffectLfo.h"
 #include "engine/dsp/ProcessorCopies.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -22,10 +21,10 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Audio thread: phaserFeed. */
-    void setFeedback (const SynthParameter& feedbackParameter) noexcept;
+    void setFeedback (float feedback) noexcept;
 
     /** Audio thread: phaserMix, already halved: wet = value, dry = 1 - value; on while not 0. */
-    void setMix (const SynthParameter& mix) noexcept;
+    void setMix (float mix) noexcept;
 
     bool isOn() const noexcept { return on; }
 

@@ -111,16 +111,15 @@ void SynthReverb::setParameters (const juce::Reverb::Parameters& p) noexcept
     parameters = p;
 }
 
-void SynthReverb::setRoomSize (const SynthParameter& size) noexcept
+void SynthReverb::setRoomSize (float size) noexcept
 {
     auto p = parameters;
-    p.roomSize = size.getValue();
+    p.roomSize = size;
     setParameters (p);
 }
 
-void SynthReverb::setMix (const SynthParameter& mix) noexcept
+void SynthReverb::setMix (float value) noexcept
 {
-    const float value = mix.getValue();
     auto p = parameters;
     p.wetLevel = value * kLevelScale;
     p.dryLevel = (1.0f - value) * kLevelScale;

@@ -13,7 +13,6 @@
 #include <vector>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include "engine/dsp/ProcessorCopies.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -29,10 +28,10 @@ public:
     void prepare (double sampleRate);
 
     /** Audio thread: reverbSize. */
-    void setRoomSize (const SynthParameter& size) noexcept;
+    void setRoomSize (float size) noexcept;
 
     /** Audio thread: reverbMix; on while above 0; switching it off clears the tail. */
-    void setMix (const SynthParameter& mix) noexcept;
+    void setMix (float mix) noexcept;
 
     bool isOn() const noexcept { return on; }
 

@@ -98,9 +98,9 @@ void MySynth::applyToSynth (SynthParameter& parameter)
             break;
 
         case Param::lfoSync:  lfoSync = value != 0.0f; break;
-        case Param::lfoWave:
-        case Param::lfoRate:  globalLfo.setParameter (parameter, false); break;
-        case Param::lfoAmt:   globalLfo.setParameter (parameter, parameter.ramp && isAnyVoiceSounding()); break;
+        case Param::lfoWave:  globalLfo.setWave ((int) value); break;
+        case Param::lfoRate:  globalLfo.setRate (value); break;
+        case Param::lfoAmt:   globalLfo.setAmount (value, parameter.ramp && isAnyVoiceSounding()); break;
 
         case Param::lfoDest:
             lfoDestination = (int) value;
