@@ -25,8 +25,15 @@ namespace
     constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
     constexpr int kLanes = 4;
 
-    /** Upper clamp of g by type 1 to 4 (index 0 stands for anything below 1). */
-    constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
+    /** The types' traits, by type from 1: its stages, its first stage's output, its clamp of g. */
+    constexpr SynthFilter::TypeTraits kTypeTraits[] = {
+        { 2, SynthFilter::lowPassOutput,  0.8407226f },   // two low-pass stages
+        { 1, SynthFilter::lowPassOutput,  0.8407226f },   // low-pass
+        { 1, SynthFilter::highPassOutput, 0.3464f },      // high-pass
+        { 1, SynthFilter::bandPassOutput, 0.4f },         // band-pass
+    };
+
+    static_assert (std::size (kTypeTraits) == SynthFilter::kNumTypes);
 }
 
 //==============================================================================
@@ -51,9 +58,9 @@ void SynthFilter::setModulationBuffers (const float* filterEnvelope, const float
     voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : kSilentBlock;
 }
 
-float SynthFilter::getUpperCoefficient (int filterType) noexcept
+const SynthFilter::TypeTraits& SynthFilter::getTraits (int filterType) noexcept
 {
-    return kUpperCoefficients[(size_t) std::clamp (filterType, 0, (int) std::size (kUpperCoefficients) - 1)];
+    return kTypeTraits[(size_t) std::clamp (filterType, 1, kNumTypes) - 1];
 }
 
 float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) noexcept
@@ -96,7 +103,7 @@ void SynthFilter::updateModulationFlag() noexcept
 //==============================================================================
 void SynthFilter::setType (int newType) noexcept
 {
-    type = std::clamp (newType, (int) twoStageLowPass, (int) bandPass);
+    type = std::clamp (newType, 1, kNumTypes);
     updateCoefficient();
 }
 
@@ -439,7 +446,7 @@ namespace
     constexpr float kIdleK = FilterLanes::kIdleK;
 }
 
-template <int outputType, int channels>
+template <SynthFilter::Output output, int channels>
 struct SynthFilter::RunStage
 {
     /** The stage over its channels: lanes left, right; the other two stand idle.
@@ -465,7 +472,7 @@ struct SynthFilter::RunStage
             stepLanes<Lanes> (lp, bp, hp, input, gs, ks, ds);
             stepLanes<Lanes> (lp, bp, hp, input, gs, ks, ds);
 
-            const Float4 out = (outputType == highPass ? hp : outputType == bandPass ? bp : lp) * kOutputScale;
+            const Float4 out = (output == highPassOutput ? hp : output == bandPassOutput ? bp : lp) * kOutputScale;
             left[i] = out[0];
 
             if constexpr (channels > 1)
@@ -483,19 +490,19 @@ void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int num
 {
     const bool stereo = numChannels > 1;
 
-    switch (type)
+    switch (getTraits (type).output)
     {
-        case highPass:
-            stereo ? runCopy<RunStage<highPass, 2>> (copy, *this, c, buffers, numSamples)
-                   : runCopy<RunStage<highPass, 1>> (copy, *this, c, buffers, numSamples);
+        case highPassOutput:
+            stereo ? runCopy<RunStage<highPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<highPassOutput, 1>> (copy, *this, c, buffers, numSamples);
             break;
-        case bandPass:
-            stereo ? runCopy<RunStage<bandPass, 2>> (copy, *this, c, buffers, numSamples)
-                   : runCopy<RunStage<bandPass, 1>> (copy, *this, c, buffers, numSamples);
+        case bandPassOutput:
+            stereo ? runCopy<RunStage<bandPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<bandPassOutput, 1>> (copy, *this, c, buffers, numSamples);
             break;
-        default:
-            stereo ? runCopy<RunStage<lowPass, 2>> (copy, *this, c, buffers, numSamples)
-                   : runCopy<RunStage<lowPass, 1>> (copy, *this, c, buffers, numSamples);
+        case lowPassOutput:
+            stereo ? runCopy<RunStage<lowPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<lowPassOutput, 1>> (copy, *this, c, buffers, numSamples);
             break;
     }
 }
@@ -654,7 +661,7 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples,
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
     jassert (count <= kMaxChains);
 
-    // Chains of two low-pass stages run side by side, in groups of up to six;
+    // Chains of two low-pass outputs run side by side, in groups of up to six;
     // any other chain runs alone, stage after stage.
     const Chain* lowPassChains[kMaxChains];
     int numLowPass = 0;
@@ -669,7 +676,7 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples,
         {
             first.process (chain.channels, numSamples, copy);
         }
-        else if (first.type == highPass || first.type == bandPass)
+        else if (getTraits (first.type).output != lowPassOutput)
         {
             Controls c1, c2;
             prepareStages (first, second, c1, c2, numSamples, copy);

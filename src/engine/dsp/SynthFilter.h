@@ -28,7 +28,18 @@ namespace tonequill
 class SynthFilter
 {
 public:
+    /** The filter types, 1 to kNumTypes; each one's traits are a row of the table in SynthFilter.cpp. */
     enum Type { twoStageLowPass = 1, lowPass = 2, highPass = 3, bandPass = 4 };
+    static constexpr int kNumTypes = bandPass;
+
+    /** What a stage gives out. */
+    enum Output { lowPassOutput, bandPassOutput, highPassOutput };
+
+    /** A type's stages in the voice (the second one a low-pass), the output of its first stage and its clamp of g. */
+    struct TypeTraits { int stages; Output output; float upperCoefficient; };
+
+    /** The traits of a type; a type out of range counts as the nearest one. */
+    static const TypeTraits& getTraits (int type) noexcept;
 
     static constexpr float kMaxCutoffInput = CutoffLaw::kMaxInput;     // s never exceeds this
     static constexpr float kMinCoefficient = CutoffLaw::kMinCoefficient;
@@ -45,7 +56,7 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** The type: 1 two low-pass stages (each stage low-pass), 2 low-pass, 3 high-pass, 4 band-pass. */
+    /** The type (Type); one out of range is the nearest type. */
     void setType (int type) noexcept;
 
     /** Key tracking on or off (its factor: updateKeyTracking). */
@@ -121,7 +132,7 @@ public:
     static float computeCoefficient (float s, float scale, float upperLimit) noexcept;
 
     /** The upper clamp of g for a filter type. */
-    static float getUpperCoefficient (int type) noexcept;
+    static float getUpperCoefficient (int type) noexcept { return getTraits (type).upperCoefficient; }
 
     //==============================================================================
     float getCoefficient() const noexcept           { return coefficient; }
@@ -184,7 +195,7 @@ private:
     void prepareResonanceFor (Controls& controls, const SynthFilter& from) noexcept;
     void fillResonanceControls (Controls& controls) const noexcept;
 
-    template <int outputType, int channels> struct RunStage;
+    template <Output output, int channels> struct RunStage;
 
     static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2,
                                int numSamples, DspCopy copy) noexcept;

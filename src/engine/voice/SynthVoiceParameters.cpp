@@ -208,8 +208,9 @@ void SynthVoice::setNoise (const SynthParameter& record, bool ramped)
 void SynthVoice::setFilterType (const SynthParameter& record, bool)
 {
     // The second stage stays a low-pass; the type says whether it runs.
-    filter1.setType ((int) record.getValue());
-    numStages = record.getValue() <= (float) SynthFilter::twoStageLowPass ? 2 : 1;
+    const int type = (int) record.getValue();
+    filter1.setType (type);
+    numStages = SynthFilter::getTraits (type).stages;
 
     if (numStages == 2)
         filter2.takeEnvelopeContribution (filter1);
