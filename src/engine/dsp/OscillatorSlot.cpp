@@ -207,8 +207,8 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
             {
                 addWaiting();
 
-                if (! oscillator.renderMoving (slotBuffer, block, numSamples, scratch.modulation, copy))
-                    oscillator.renderInto (slotBuffer, block, numSamples, copy);
+                if (! oscillator.renderMoving (slotBuffer, block, numSamples, scratch, copy))
+                    oscillator.renderInto (slotBuffer, block, numSamples, scratch.keyPairs, copy);
 
                 return;
             }
@@ -228,7 +228,7 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         else
         {
             addWaiting();
-            oscillator.renderInto (slotBuffer, block, numSamples, copy);
+            oscillator.renderInto (slotBuffer, block, numSamples, scratch.keyPairs, copy);
         }
     };
 

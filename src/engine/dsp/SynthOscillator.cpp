@@ -568,7 +568,6 @@ const float* SynthOscillator::getSteadyTable() noexcept
             vec::store (mixed() + i, vec::load (t + i) * (1.0f - f) + vec::load (u + i) * f);
 
         mixed()[kTableLength] = mixed()[0];
-        pairKey = -1;
         mixedBank = waveBase;
         mixedOffset = tableOffset;
         mixedFraction = fraction;
@@ -590,7 +589,6 @@ const float* SynthOscillator::getPulseTable (const float* sawTable) noexcept
             pulseTable()[j] = sawTable[j] - sawTable[(j + shift) & (kTableLength - 1)];
 
         pulseTable()[kTableLength] = pulseTable()[0];
-        pairKey = -1;
         pulseSource = sawTable;
         pulseSourceVersion = version;
         pulseShift = shift;
@@ -858,14 +856,15 @@ struct SynthOscillator::ReadMoving
     }
 };
 
-bool SynthOscillator::renderMoving (float* buffer, OscillatorBlock& b, int numSamples, PitchModulation& modulation, DspCopy copy) noexcept
+bool SynthOscillator::renderMoving (float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch, DspCopy copy) noexcept
 {
-    return runCopy<RenderMoving> (copy, *this, buffer, b, numSamples, modulation);
+    return runCopy<RenderMoving> (copy, *this, buffer, b, numSamples, scratch);
 }
 
 template <typename Lanes>
-bool SynthOscillator::renderMovingIn (float* buffer, OscillatorBlock& b, int numSamples, PitchModulation& modulation) noexcept
+bool SynthOscillator::renderMovingIn (float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch) noexcept
 {
+    PitchModulation& modulation = scratch.modulation;
     forgetStandingTable();
 
     alignas (32) float standings[kMaxSubBlock];
@@ -873,7 +872,7 @@ bool SynthOscillator::renderMovingIn (float* buffer, OscillatorBlock& b, int num
     const bool modulated = envToPitch || globalLfoPitch || voiceLfoPitch;
     const PitchModulation::Share* const share = modulated ? &getModulationShare<Lanes> (modulation, numSamples) : nullptr;
 
-    if (renderOnOneKeyIn<Lanes> (buffer, numSamples, share, standings, moving))
+    if (renderOnOneKeyIn<Lanes> (buffer, numSamples, share, standings, moving, scratch.keyPairs))
         return true;
 
     preparePitchIn<Lanes> (b, numSamples, modulation, standings, moving);
@@ -885,13 +884,13 @@ bool SynthOscillator::renderMovingIn (float* buffer, OscillatorBlock& b, int num
     if (b.anySilent)
         return false;
 
-    readMovingIn<Lanes> (buffer, b, numSamples);
+    readMovingIn<Lanes> (buffer, b, numSamples, scratch.keyPairs);
     return true;
 }
 
 template <typename Lanes>
 bool SynthOscillator::renderOnOneKeyIn (float* buffer, int numSamples, const PitchModulation::Share* share,
-                                        const float* standings, bool moving) noexcept
+                                        const float* standings, bool moving, KeyPairs& pairs) noexcept
 {
     if (wave == sine || (wave == pulse && (globalLfoPulseWidth || voiceLfoPulseWidth || pulseWidth.isRamping())))
         return false;
@@ -916,8 +915,7 @@ bool SynthOscillator::renderOnOneKeyIn (float* buffer, int numSamples, const Pit
 
     const int key = (int) lowestPitch;
     const int keyStart = key * kTableSize;
-    const float* const pair = pairKey == keyStart && pairBank == waveBase && pairShift == pairShiftOf()
-                                ? tableStore : getKeyPair (keyStart);
+    const float* const pair = getKeyPair (keyStart, pairs);
     alignas (32) float gains[kMaxSubBlock];
     const bool ramping = level.isRamping();
 
@@ -966,7 +964,7 @@ float SynthOscillator::getStandingIncrement (float standing) noexcept
 }
 
 template <typename Lanes>
-void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSamples) noexcept
+void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs) noexcept
 {
     using V = typename Lanes::Float;
     using I = typename Lanes::Int;
@@ -989,7 +987,7 @@ void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSa
     if (wave != sine && ! b.steady && b.oneKey && (wave != pulse || b.steadyPulse))
     {
         // One key pair for the whole block: each sample's four entries in one load.
-        const float* const pair = getKeyPair (b.tableOffset[0]);
+        const float* const pair = getKeyPair (b.tableOffset[0], pairs);
         const float standingGain = level.current;
         PhaseSteps<Lanes> steps (phase);
         float last = 0.0f;
@@ -1052,48 +1050,76 @@ void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSa
     wrapped = phase < lastSteps;
 }
 
-const float* SynthOscillator::getKeyPair (int keyStart) noexcept
+const float* SynthOscillator::getKeyPair (int keyStart, KeyPairs& pairs) noexcept
 {
-    // Q[2j] = T[j], Q[2j + 1] = U[j]: the key's table T and the next key's U
-    // (for a pulse, each its pulse P[j] = A[j] - A[j + shift]), in the store
-    // a standing block uses (which then makes its tables afresh).
-    const int shift = wave == pulse ? (int) pulseOffset : -1;
+    const int shift = pairShiftOf();
+    KeyPairs::Entry& last = pairs.entries[(size_t) pairHint];
 
-    if (pairBank != waveBase || pairKey != keyStart || pairShift != shift)
+    if (! last.holds (waveBase, keyStart, shift))
+        return makeKeyPair (keyStart, shift, pairs);
+
+    last.lastUse = ++pairs.uses;
+    return last.table;
+}
+
+const float* SynthOscillator::makeKeyPair (int keyStart, int shift, KeyPairs& pairs) noexcept
+{
+    // Another oscillator of the voice may have made it; if not, it takes
+    // the place of the pair used longest ago.
+    int chosen = 0;
+
+    for (int e = 0; e < KeyPairs::kEntries; ++e)
     {
-        float* const q = tableStore;
-        const float* const t = waveBase + keyStart;
-        const float* const u = t + kTableSize;
+        const auto& entry = pairs.entries[(size_t) e];
 
-        if (shift >= 0)
+        if (entry.holds (waveBase, keyStart, shift))
         {
-            alignas (16) float pulses[2][kTableSize];
-            makePulseTable (pulses[0], t, shift);
-            makePulseTable (pulses[1], u, shift);
-
-            for (int j = 0; j <= kTableLength; ++j)
-            {
-                q[2 * j] = pulses[0][j];
-                q[2 * j + 1] = pulses[1][j];
-            }
-        }
-        else
-        {
-            for (int j = 0; j <= kTableLength; ++j)
-            {
-                q[2 * j] = t[j];
-                q[2 * j + 1] = u[j];
-            }
+            chosen = e;
+            break;
         }
 
-        mixedBank = nullptr;
-        pulseSource = nullptr;
-        pairBank = waveBase;
-        pairKey = keyStart;
-        pairShift = shift;
+        if (entry.lastUse < pairs.entries[(size_t) chosen].lastUse)
+            chosen = e;
     }
 
-    return tableStore;
+    KeyPairs::Entry& entry = pairs.entries[(size_t) chosen];
+    pairHint = chosen;
+    entry.lastUse = ++pairs.uses;
+
+    if (entry.holds (waveBase, keyStart, shift))
+        return entry.table;
+
+    // Q[2j] = T[j], Q[2j + 1] = U[j]: the key's table T and the next key's U
+    // (for a pulse, each its pulse P[j] = A[j] - A[j + shift]).
+    float* const q = entry.table;
+    const float* const t = waveBase + keyStart;
+    const float* const u = t + kTableSize;
+
+    if (shift >= 0)
+    {
+        alignas (16) float pulses[2][kTableSize];
+        makePulseTable (pulses[0], t, shift);
+        makePulseTable (pulses[1], u, shift);
+
+        for (int j = 0; j <= kTableLength; ++j)
+        {
+            q[2 * j] = pulses[0][j];
+            q[2 * j + 1] = pulses[1][j];
+        }
+    }
+    else
+    {
+        for (int j = 0; j <= kTableLength; ++j)
+        {
+            q[2 * j] = t[j];
+            q[2 * j + 1] = u[j];
+        }
+    }
+
+    entry.bank = waveBase;
+    entry.keyStart = keyStart;
+    entry.shift = shift;
+    return entry.table;
 }
 
 void SynthOscillator::makePulseTable (float* destination, const float* saw, int shift) noexcept
@@ -1134,7 +1160,7 @@ void SynthOscillator::renderWithSilence (OscillatorBlock& b, int numSamples) noe
     lastRaw = b.raw[numSamples - 1];
 }
 
-void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamples, DspCopy copy) noexcept
+void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs, DspCopy copy) noexcept
 {
     using RenderSilence = void (SynthOscillator::*) (OscillatorBlock&, int) noexcept;
 
@@ -1166,7 +1192,7 @@ void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamp
         if (b.steady)
             std::fill (std::begin (b.increment), std::end (b.increment), increment);
 
-        runCopy<ReadMovingBlock> (copy, *this, buffer, b, numSamples);
+        runCopy<ReadMovingBlock> (copy, *this, buffer, b, numSamples, pairs);
     }
 }
 

@@ -97,12 +97,39 @@ struct PitchModulation
     std::array<Share, kNumMixes> shares;
 };
 
+/** The key pairs a voice's oscillators read while their pitch moves on one
+    key: a key's table and the next key's (for a pulse, their pulses of the
+    standing width) interleaved entry by entry. One pair serves every
+    oscillator of the voice on that wave, key and width, so that the unison
+    slots read one pair instead of one each; the pair used longest ago makes
+    way for a new one. */
+struct KeyPairs
+{
+    static constexpr int kEntries = 8;                              // two keys for each of a slot's three waves, and spare
+    static constexpr int kFloats = 2 * (SynthWavetables::kTableSize + 3);
+
+    struct Entry
+    {
+        const float* bank = nullptr;    // what the pair was made from
+        int keyStart = -1;
+        int shift = -1;                 // a pulse's shift, -1 for the wave itself
+        std::uint32_t lastUse = 0;
+        alignas (32) float table[kFloats] {};
+
+        bool holds (const float* b, int key, int s) const noexcept { return bank == b && keyStart == key && shift == s; }
+    };
+
+    std::array<Entry, kEntries> entries;
+    std::uint32_t uses = 0;
+};
+
 struct OscillatorScratch
 {
     OscillatorBlock first, second;
     static constexpr int kMaxReadings = 3;   // a slot's oscillators, read together in one pass
     SteadyReading readings[kMaxReadings];
     PitchModulation modulation;
+    KeyPairs keyPairs;
 };
 
 class alignas (64) SynthOscillator
@@ -266,23 +293,23 @@ private:
     const float* getSteadyTable() noexcept;
 
     /** Reads the wave with no coupling to the partner and adds it, times the level, into the buffer. */
-    void renderInto (float* buffer, OscillatorBlock& block, int numSamples, DspCopy copy) noexcept;
+    void renderInto (float* buffer, OscillatorBlock& block, int numSamples, KeyPairs& pairs, DspCopy copy) noexcept;
 
     /** A block whose pitch moves, in one pass: its per-sample pitches, its
         read positions one sample after another, then its samples read in
         vectors and added into the buffer. Returns false, having read
         nothing, when some sample's pitch is too high (the block is then
         prepared for renderInto()). */
-    bool renderMoving (float* buffer, OscillatorBlock& block, int numSamples, PitchModulation& modulation, DspCopy copy) noexcept;
+    bool renderMoving (float* buffer, OscillatorBlock& block, int numSamples, OscillatorScratch& scratch, DspCopy copy) noexcept;
     template <typename Lanes>
-    bool renderMovingIn (float* buffer, OscillatorBlock& block, int numSamples, PitchModulation& modulation) noexcept;
+    bool renderMovingIn (float* buffer, OscillatorBlock& block, int numSamples, OscillatorScratch& scratch) noexcept;
 
     struct RenderMoving
     {
         template <typename Lanes>
-        static bool run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples, PitchModulation& m) noexcept
+        static bool run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch) noexcept
         {
-            return o.renderMovingIn<Lanes> (buffer, b, numSamples, m);
+            return o.renderMovingIn<Lanes> (buffer, b, numSamples, scratch);
         }
     };
 
@@ -291,26 +318,27 @@ private:
         key, none too high, and a pulse's width stands. */
     template <typename Lanes>
     bool renderOnOneKeyIn (float* buffer, int numSamples, const PitchModulation::Share* share,
-                           const float* standings, bool moving) noexcept;
+                           const float* standings, bool moving, KeyPairs& pairs) noexcept;
 
     /** Reads a block whose pitch or pulse width moves at its positions and adds it into the buffer. */
     struct MovingRead;
     template <bool starts, bool crossfade, bool pulsePairs> struct ReadMoving;
     template <typename Lanes>
-    void readMovingIn (float* buffer, OscillatorBlock& block, int numSamples) noexcept;
+    void readMovingIn (float* buffer, OscillatorBlock& block, int numSamples, KeyPairs& pairs) noexcept;
 
     struct ReadMovingBlock
     {
         template <typename Lanes>
-        static void run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples) noexcept
+        static void run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs) noexcept
         {
-            o.readMovingIn<Lanes> (buffer, b, numSamples);
+            o.readMovingIn<Lanes> (buffer, b, numSamples, pairs);
         }
     };
 
     /** The key's and the next key's tables (a pulse: their pulses of the
-        standing width) interleaved, made when either changes. */
-    const float* getKeyPair (int keyStart) noexcept;
+        standing width) interleaved, from the voice's pairs (made there if none holds them). */
+    const float* getKeyPair (int keyStart, KeyPairs& pairs) noexcept;
+    const float* makeKeyPair (int keyStart, int shift, KeyPairs& pairs) noexcept;
     int pairShiftOf() const noexcept { return wave == pulse ? (int) pulseOffset : -1; }
 
     /** The increment of a standing part, kept while it stands. */
@@ -416,9 +444,7 @@ private:
     float incrementPerHzStanding = 0.0f;
     float standingStepIncrement = 0.0f;
     float silencePitch = 0.0f;        // a pitch above which some increment may reach silence
-    const float* pairBank = nullptr;  // what the interleaved key pair was made from
-    int pairKey = -1;
-    int pairShift = -1;               // a pulse's shift, -1 for the wave itself
+    int pairHint = 0;                 // the voice's key pair this one read last
 
     const SynthWavetables& tables;
     SynthOscillator* partner = nullptr;
@@ -462,8 +488,7 @@ private:
     bool unisonOn = false;
 
     // A standing pitch: the cross-faded table, then the pulse of the standing
-    // width as one table. A moving pitch on one key pair: the key's and the
-    // next key's tables (or pulses) interleaved entry by entry.
+    // width as one table.
     static constexpr int kStoreHalf = SynthWavetables::kTableSize + 3;
     alignas (16) float tableStore[2 * kStoreHalf] {};
 

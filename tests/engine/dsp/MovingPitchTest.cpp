@@ -293,3 +293,51 @@ TEST (MovingPitch, BlocksInVectorsEqualThePerSampleSteps)
         }
     }
 }
+
+TEST (MovingPitch, OscillatorsSharingAVoicesKeyPairsReadWhatTheirOwnWouldGive)
+{
+    // More oscillators on different keys and waves than the voice keeps
+    // pairs for, all reading through one scratch, sound as each does with a
+    // scratch of its own: a pair made for one and then reused or replaced
+    // never reaches another that needs a different one.
+    constexpr int kOscillators = KeyPairs::kEntries + 4;
+    constexpr int kSamples = 1500;
+    const Modulation modulation { 44100.0 };
+    std::vector<std::unique_ptr<SlotHarness>> shared, alone;
+
+    for (int o = 0; o < kOscillators; ++o)
+        for (auto* group : { &shared, &alone })
+        {
+            auto h = std::make_unique<SlotHarness>();
+            // Keys that come back with another wave or width: the same key, a different pair.
+            const ::Setup s { "", o % 2, o % 3 == 0 ? SynthOscillator::saw : SynthOscillator::pulse, 20 + 9 * (o % 4),
+                              0.0f, 0.3f + 0.03f * (float) o, 0.0f, false, false, true, false, -1, 0.0f, false };
+            setUp (*h, s);
+            group->push_back (std::move (h));
+        }
+
+    OscillatorScratch& voiceScratch = shared[0]->scratch;
+    std::vector<std::vector<float>> outShared ((size_t) kOscillators, std::vector<float> ((size_t) kSamples)),
+                                    outAlone = outShared;
+
+    for (int done = 0; done < kSamples; done += kMaxSubBlock)
+    {
+        const int n = std::min (kMaxSubBlock, kSamples - done);
+
+        for (int o = 0; o < kOscillators; ++o)
+        {
+            const auto run = o % 2 == 0 ? OscillatorRun::render : OscillatorRun::still;
+            const auto run2 = o % 2 == 1 ? OscillatorRun::render : OscillatorRun::still;
+
+            for (auto* h : { shared[(size_t) o].get(), alone[(size_t) o].get() })
+                for (int i = 0; i < n; ++i)
+                    h->voiceLfo[i] = modulation.voiceLfo (done + i + 97 * o);
+
+            shared[(size_t) o]->slot.render (outShared[(size_t) o].data() + done, n, voiceScratch, run, run2, OscillatorRun::still);
+            alone[(size_t) o]->slot.render (outAlone[(size_t) o].data() + done, n, alone[(size_t) o]->scratch, run, run2, OscillatorRun::still);
+        }
+    }
+
+    for (int o = 0; o < kOscillators; ++o)
+        EXPECT_EQ (outShared[(size_t) o], outAlone[(size_t) o]) << "oscillator " << o;
+}
