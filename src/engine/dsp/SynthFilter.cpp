@@ -25,15 +25,6 @@ namespace
     constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
     constexpr int kLanes = 4;
 
-    /** The types' traits, by type from 1: its stages, its first stage's output, its clamp of g. */
-    constexpr SynthFilter::TypeTraits kTypeTraits[] = {
-        { 2, SynthFilter::lowPassOutput,  0.8407226f },   // two low-pass stages
-        { 1, SynthFilter::lowPassOutput,  0.8407226f },   // low-pass
-        { 1, SynthFilter::highPassOutput, 0.3464f },      // high-pass
-        { 1, SynthFilter::bandPassOutput, 0.4f },         // band-pass
-    };
-
-    static_assert (std::size (kTypeTraits) == SynthFilter::kNumTypes);
 }
 
 //==============================================================================
@@ -56,11 +47,6 @@ void SynthFilter::setModulationBuffers (const float* filterEnvelope, const float
     envelopeBuffer = filterEnvelope != nullptr ? filterEnvelope : kSilentBlock;
     globalLfoBuffer = globalLfo != nullptr ? globalLfo : kSilentBlock;
     voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : kSilentBlock;
-}
-
-const SynthFilter::TypeTraits& SynthFilter::getTraits (int filterType) noexcept
-{
-    return kTypeTraits[(size_t) std::clamp (filterType, 1, kNumTypes) - 1];
 }
 
 float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) noexcept

@@ -17,6 +17,7 @@
 // Threads: setSampleRate and setModulationBuffers before rendering;
 // everything else on the audio thread, allocation-free.
 
+#include <iterator>
 #include "CutoffLaw.h"
 #include "DspBlock.h"
 #include "ParameterRamp.h"
@@ -28,7 +29,7 @@ namespace tonequill
 class SynthFilter
 {
 public:
-    /** The filter types, 1 to kNumTypes; each one's traits are a row of the table in SynthFilter.cpp. */
+    /** The filter types, 1 to kNumTypes; each one's traits are a row of the table below the class. */
     enum Type { twoStageLowPass = 1, lowPass = 2, highPass = 3, bandPass = 4 };
     static constexpr int kNumTypes = bandPass;
 
@@ -39,7 +40,7 @@ public:
     struct TypeTraits { int stages; Output output; float upperCoefficient; };
 
     /** The traits of a type; a type out of range counts as the nearest one. */
-    static const TypeTraits& getTraits (int type) noexcept;
+    static inline const TypeTraits& getTraits (int type) noexcept;
 
     static constexpr float kMaxCutoffInput = CutoffLaw::kMaxInput;     // s never exceeds this
     static constexpr float kMinCoefficient = CutoffLaw::kMinCoefficient;
@@ -243,5 +244,20 @@ private:
 
     ChannelState state[kMaxChannels];
 };
+
+/** The types' traits, by type from 1: its stages, its first stage's output, its clamp of g. */
+inline constexpr SynthFilter::TypeTraits kFilterTypeTraits[] = {
+    { 2, SynthFilter::lowPassOutput,  0.8407226f },   // two low-pass stages
+    { 1, SynthFilter::lowPassOutput,  0.8407226f },   // low-pass
+    { 1, SynthFilter::highPassOutput, 0.3464f },      // high-pass
+    { 1, SynthFilter::bandPassOutput, 0.4f },         // band-pass
+};
+
+static_assert (std::size (kFilterTypeTraits) == SynthFilter::kNumTypes);
+
+inline const SynthFilter::TypeTraits& SynthFilter::getTraits (int type) noexcept
+{
+    return kFilterTypeTraits[(size_t) (type < 1 ? 1 : type > kNumTypes ? kNumTypes : type) - 1];
+}
 
 } // namespace tonequill

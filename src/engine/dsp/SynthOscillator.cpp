@@ -327,7 +327,7 @@ const PitchModulation::Share& SynthOscillator::getModulationShare (PitchModulati
     const int mix = getModulationMix();
     auto& share = modulation.shares[(size_t) mix];
 
-    if (share.made && share.envelope == modEnvelopeBuffer && share.globalLfo == globalLfoBuffer
+    if (modulation.isCurrent (share) && share.envelope == modEnvelopeBuffer && share.globalLfo == globalLfoBuffer
         && share.voiceLfo == voiceLfoBuffer && share.envelopeAmount == envAmount)
         return share;
 
@@ -374,7 +374,7 @@ const PitchModulation::Share& SynthOscillator::getModulationShare (PitchModulati
         share.highest = std::max (share.highest, highest[k]);
     }
 
-    share.made = true;
+    share.block = modulation.block;
     share.envelope = modEnvelopeBuffer;
     share.globalLfo = globalLfoBuffer;
     share.voiceLfo = voiceLfoBuffer;
@@ -602,12 +602,6 @@ void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBloc
     startReading (r, wave == pulse ? getPulseTable (b.base) : b.base, numSamples);
 }
 
-const float* SynthOscillator::findStandingTable() noexcept
-{
-    const float* const table = getSteadyTable();
-    return wave == pulse ? getPulseTable (table) : table;
-}
-
 void SynthOscillator::startReading (SteadyReading& r, const float* table, int numSamples) noexcept
 {
     r.table = table;
@@ -622,11 +616,10 @@ void SynthOscillator::startReading (SteadyReading& r, const float* table, int nu
     r.gain = level.current;
 }
 
-void SynthOscillator::finishSteadyReading (const SteadyReading& r) noexcept
+const float* SynthOscillator::findStandingTable() noexcept
 {
-    phase = phaseAt (r.phase);
-    wrapped = r.wrapped;
-    lastRaw = r.last;
+    const float* const table = getSteadyTable();
+    return wave == pulse ? getPulseTable (table) : table;
 }
 
 namespace

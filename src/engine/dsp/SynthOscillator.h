@@ -77,7 +77,7 @@ struct PitchModulation
 
     struct Share
     {
-        bool made = false;
+        std::uint32_t block = 0;                // the block it was made for (0: none yet)
         const float* envelope = nullptr;
         const float* globalLfo = nullptr;
         const float* voiceLfo = nullptr;
@@ -90,11 +90,20 @@ struct PitchModulation
     /** The shares made so far belong to an earlier block. */
     void startBlock() noexcept
     {
-        for (auto& share : shares)
-            share.made = false;
+        // (once in 2^32 blocks the count comes round: no share may seem current then)
+        if (++block == 0)
+        {
+            for (auto& share : shares)
+                share.block = 0;
+
+            block = 1;
+        }
     }
 
+    bool isCurrent (const Share& share) const noexcept { return share.block == block; }
+
     std::array<Share, kNumMixes> shares;
+    std::uint32_t block = 1;
 };
 
 /** The key pairs a voice's oscillators read while their pitch moves on one
@@ -139,6 +148,11 @@ public:
 
     /** The phase: the cycle's 1024 positions as the 2^32 steps of a count (WaveReading.h). */
     using Phase = std::uint32_t;
+    static constexpr int kPhaseFractionBits = 22;          // 2^22 steps a position
+
+    /** A position from 0 up to 1024 as a phase (truncated to the nearest step below), and back (rounded to float). */
+    static Phase phaseAtPosition (float position) noexcept { return (Phase) (std::int64_t) (position * (float) (1 << kPhaseFractionBits)); }
+    static float positionOfPhase (Phase p) noexcept        { return (float) p * (1.0f / (float) (1 << kPhaseFractionBits)); }
     enum Wave { noWave = 0, saw = 1, pulse = 2, triangle = 4, sine = 5 };
     enum LfoSource { globalLfoSource = 0, voiceLfoSource = 1 };
 
@@ -361,7 +375,13 @@ private:
 
     /** The pass's share of such a block (the level's ramp moves on), and where the pass left the oscillator. */
     void startSteadyReading (SteadyReading& reading, const OscillatorBlock& block, int numSamples) noexcept;
-    void finishSteadyReading (const SteadyReading& reading) noexcept;
+
+    void finishSteadyReading (const SteadyReading& r) noexcept
+    {
+        phase = phaseAtPosition (r.phase);
+        wrapped = r.wrapped;
+        lastRaw = r.last;
+    }
 
     /** Whether every block reads one table at one increment as things stand:
         a wave, a pitch without modulation, a standing pulse width and no FM.

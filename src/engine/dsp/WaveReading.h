@@ -18,16 +18,16 @@ namespace tonequill::waveReading
     // increments is exact and wraps by itself, so that a block's phases
     // come out the same added one by one or as running sums in vectors.
     using Phase = SynthOscillator::Phase;
-    inline constexpr int kFractionBits = 22;
+    inline constexpr int kFractionBits = SynthOscillator::kPhaseFractionBits;
     inline constexpr float kStepsPerPosition = (float) (1 << kFractionBits);
     inline constexpr float kPositionsPerStep = 1.0f / kStepsPerPosition;
     inline constexpr std::uint32_t kFractionMask = (1u << kFractionBits) - 1;
 
     /** A position from 0 up to 1024 as a phase (truncated to the nearest step below). */
-    inline Phase phaseAt (float position) noexcept { return (Phase) (std::int64_t) (position * kStepsPerPosition); }
+    inline Phase phaseAt (float position) noexcept { return SynthOscillator::phaseAtPosition (position); }
 
     /** A phase as a position (rounded to float). */
-    inline float positionOf (Phase p) noexcept { return (float) p * kPositionsPerStep; }
+    inline float positionOf (Phase p) noexcept { return SynthOscillator::positionOfPhase (p); }
 
     /** An increment of positions per sample (0 to 200) in steps, truncated. */
     inline Phase stepsOf (float increment) noexcept { return (Phase) (std::int32_t) (increment * kStepsPerPosition); }
