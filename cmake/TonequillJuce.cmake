@@ -5,9 +5,10 @@
 #                         engine and the settings link only this one, so that
 #                         they build and test without any GUI module.
 #   tonequill_juce        the GUI modules (graphics, gui basics and extra,
-#                         audio processors and utils, analytics), linking
-#                         tonequill_juce_audio: everything else links this
-#                         one and gets them all.
+#                         audio processors and utils, analytics) and the
+#                         rest the engine does not use (cryptography),
+#                         linking tonequill_juce_audio: everything else links
+#                         this one and gets them all.
 #
 # Nothing links the juce::juce_* module targets themselves, which would
 # compile the modules again for each target. The GUI library takes its
@@ -21,7 +22,7 @@ pkg_check_modules(TQ_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
 set(TONEQUILL_JUCE_AUDIO_MODULES
     juce_audio_basics juce_audio_devices juce_audio_formats juce_core juce_data_structures juce_events)
 set(TONEQUILL_JUCE_GUI_MODULES
-    juce_analytics juce_audio_processors juce_audio_utils juce_graphics juce_gui_basics juce_gui_extra)
+    juce_analytics juce_audio_processors juce_audio_utils juce_cryptography juce_graphics juce_gui_basics juce_gui_extra)
 
 # The program's settings of the modules, for the libraries and everything that links them.
 set(TONEQUILL_JUCE_DEFINITIONS
@@ -63,7 +64,7 @@ target_include_directories(tonequill_juce_audio SYSTEM
 target_compile_definitions(tonequill_juce_audio
     INTERFACE $<TARGET_PROPERTY:tonequill_juce_audio,COMPILE_DEFINITIONS>)
 
-# The GUI modules: each one's sources, include folders, definitions and
+# The other modules: each one's sources, include folders, definitions and
 # libraries, leaving out the modules it builds on.
 get_property(tonequill_juce_module_names GLOBAL PROPERTY _juce_module_names)
 add_library(tonequill_juce STATIC)

@@ -14,13 +14,18 @@ function(tonequill_warnings target)
 endfunction()
 
 # One static library per source folder: src/<folder> becomes tonequill_<folder>,
-# built from every .cpp in the folder and its sub-folders. It links every
-# JUCE module (tonequill_juce), or with NO_GUI only those without a window
-# (tonequill_juce_audio).
+# built from every .cpp in the folder and its sub-folders. EXCLUDE names
+# sub-folders or files (relative to the folder) that belong elsewhere: a
+# sub-folder that is a library of its own, an executable's main(). It links
+# every JUCE module (tonequill_juce), or with NO_GUI only those without a
+# window (tonequill_juce_audio).
 function(tonequill_library folder)
-    cmake_parse_arguments(ARG "NO_GUI" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_GUI" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}(/|$)")
+    endforeach()
     add_library(tonequill_${folder} STATIC ${sources})
     target_include_directories(tonequill_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
 

@@ -8,8 +8,9 @@
 //
 // The controls are built from the tables in PanelControls.h and placed by
 // PanelLayout.h. The member functions are spread over four files: this
-// class's own (construction, drawing, layout, look-ups), the building of the
-// controls, the edit and controller events, and the locks and match marks.
+// class's own (construction, drawing, layout, look-ups, reading patches), the
+// building of the controls, the edit and controller events, and the locks and
+// match marks.
 //
 // Threads: everything runs on the message thread except handleMidiController,
 // which the engine calls on the audio thread. It reads only tables fixed at
@@ -95,12 +96,24 @@ public:
         differs from the target. Fills the sheet's two patches first. */
     void markMismatchedControls (ScoreSheet* sheet);
 
+    /** Forgets the hint's marks: every slider's and combo box's list of
+        values marked wrong is emptied, every toggle's marked value is -1. */
+    void clearHintMarks();
+
     /** Every control not locked to the target becomes free and enabled again. */
     void enableUnlockedControls();
 
     /** The 69 values to grade: userValues, or targetValues for controls locked
         to the target. Entries of parameters without a control are not written. */
     void getUserPatch (float* out) const;
+
+    //==============================================================================
+    /** Message thread: values[index] for each of the 68 controls from a
+        preset document's root, by the control's identifier, clamped to the
+        parameter's accepted range (a missing attribute, or one that is not a
+        number, reads as 0 before clamping). Entries of parameters without a
+        control are not touched. */
+    void readPatchValues (const juce::XmlElement& patch, std::array<float, kNumParameters>& values) const;
 
     //==============================================================================
     // Look-ups; null when the parameter has no control of that kind.
@@ -114,6 +127,11 @@ public:
 
     /** A control by identifier or a caption by name, or null. */
     juce::Component* findPanelChild (const juce::String& name) const;
+
+    /** The panel's picture for an item of a picture box (its wave), by the
+        item's id; null for an item without one. A box refilled with fewer
+        items shows the same pictures. */
+    const juce::Image* getItemPicture (int parameterIndex, int itemId) const;
 
     //==============================================================================
     bool matchFeedback = false;     // every edit is compared with targetValues

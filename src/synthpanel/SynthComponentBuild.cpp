@@ -3,6 +3,8 @@
 
 #include "SynthComponent.h"
 
+#include "engine/parameters/ParameterNotches.h"
+
 namespace tonequill
 {
 
@@ -128,7 +130,7 @@ void SynthComponent::buildControl (const ControlRow& row)
     {
         juce::Array<float> notches;
 
-        for (const auto notch : row.notches)
+        for (const auto notch : getParameterNotches (row.index))
             notches.add (notch);
 
         auto slider = makeSlider (row.type, name, notches);
@@ -170,6 +172,16 @@ const PictureSet* SynthComponent::getPictureSet (PanelPictures pictures) const
         case PanelPictures::comboSmall:   return &comboBackgroundsSmall;
         case PanelPictures::lamps:        break;
     }
+
+    return nullptr;
+}
+
+const juce::Image* SynthComponent::getItemPicture (int parameterIndex, int itemId) const
+{
+    if (const auto* row = findControlRow (parameterIndex))
+        for (const auto& item : row->items)
+            if (item.id == itemId)
+                return getWaveIcon (item.icon);
 
     return nullptr;
 }

@@ -14,6 +14,11 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
+PictureList getDevicePictures();
+PictureList getHeaderPictures();
+PictureList getDialogPictures();
+PictureList getChallengePictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +32,12 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getControllerPictures,
+                          getDevicePictures,
+                          getHeaderPictures,
+                          getDialogPictures,
+                          getChallengePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -1,5 +1,6 @@
 #include "SettingsDocuments.h"
 
+#include "OutsideXml.h"
 #include "ProgramValues.h"
 
 namespace tonequill
@@ -10,31 +11,14 @@ juce::File getAdjustmentsFile()
     return juce::File (contentFolder + "Demo Adjustments" + pathSeparator + "Master.xml");
 }
 
-namespace
+juce::File moveAside (const juce::File& unreadable)
 {
-    // JUCE's parser returns what it could read of a damaged document, and
-    // reports no error for a file cut off inside its root tag. Only a document
-    // that parses without error and ends with a closed tag counts.
-    std::unique_ptr<juce::XmlElement> parseCompletely (const juce::File& file)
-    {
-        const auto text = file.loadFileAsString();
-        if (! text.trimEnd().endsWithChar ('>'))
-            return nullptr;
+    auto destination = unreadable.getSiblingFile (unreadable.getFileName() + ".corrupt");
 
-        juce::XmlDocument document (text);
-        auto root = document.getDocumentElement();
-        return document.getLastParseError().isEmpty() ? std::move (root) : nullptr;
-    }
+    if (destination.exists())
+        destination = destination.getNonexistentSibling (false);
 
-    juce::File moveAside (const juce::File& unreadable)
-    {
-        auto destination = unreadable.getSiblingFile (unreadable.getFileName() + ".corrupt");
-
-        if (destination.exists())
-            destination = destination.getNonexistentSibling (false);
-
-        return unreadable.moveFileTo (destination) ? destination : juce::File();
-    }
+    return unreadable.moveFileTo (destination) ? destination : juce::File();
 }
 
 SettingsReadResult readSettingsDocuments()
@@ -44,7 +28,7 @@ SettingsReadResult readSettingsDocuments()
     usersMasterXml.reset();
     if (usersMasterFile.existsAsFile())
     {
-        auto parsed = parseCompletely (usersMasterFile);
+        auto parsed = readOutsideXmlFile (usersMasterFile).root;
 
         if (parsed != nullptr && parsed->getTagName() == "users")
             usersMasterXml = std::move (parsed);
@@ -55,7 +39,7 @@ SettingsReadResult readSettingsDocuments()
     adjustmentsXml.reset();
     const auto adjustments = getAdjustmentsFile();
     if (adjustments.existsAsFile())
-        adjustmentsXml = parseCompletely (adjustments);
+        adjustmentsXml = readOutsideXmlFile (adjustments).root;
 
     return result;
 }

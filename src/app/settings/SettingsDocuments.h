@@ -16,13 +16,19 @@ struct SettingsReadResult
     juce::File movedAside;
 };
 
+/** Moves a file that cannot be read to "<name>.corrupt" beside it (another
+    free name when that is taken), so that it is kept and never overwritten.
+    Returns where it went, or a default File when it could not be moved. */
+juce::File moveAside (const juce::File& unreadable);
+
 /** The content-adjustments file: contentFolder + "Demo Adjustments/Master.xml". */
 juce::File getAdjustmentsFile();
 
 /** Parses the settings file into usersMasterXml and the adjustments file into
-    adjustmentsXml. A settings file that does not parse, or whose root is not
-    "users", is moved aside to "UsersMaster.xml.corrupt" (never overwritten)
-    and usersMasterXml stays null, so the start runs as a first run. */
+    adjustmentsXml, both through the outside-document reader. A settings file
+    that it refuses, or whose root is not "users", is moved aside to
+    "UsersMaster.xml.corrupt" (never overwritten) and usersMasterXml stays
+    null, so the start runs as a first run. */
 SettingsReadResult readSettingsDocuments();
 
 /** First run: a new "users" root becomes usersMasterXml and is written, with its folders. */
