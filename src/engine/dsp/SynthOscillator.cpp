@@ -382,11 +382,8 @@ const PitchModulation::Share& SynthOscillator::getModulationShare (PitchModulati
     return share;
 }
 
-bool SynthOscillator::stepStandingPitch (float* standings, int numSamples) noexcept
+bool SynthOscillator::stepGlideAndBend (float* standings, int numSamples) noexcept
 {
-    if (! (gliding || bending))
-        return false;
-
     for (int i = 0; i < numSamples; ++i)
     {
         if (gliding)
@@ -647,7 +644,18 @@ namespace
             if (i + kWidth > numSamples)
                 steps = vec::toInt (vec::ramp<V> ((float) i, 1.0f)) < numSamples ? steps : I {};
 
-            lastSteps = (U) steps;
+            return advance ((U) steps);
+        }
+
+        /** The same for a vector whose samples all lie in the block. */
+        U next (V increments) noexcept
+        {
+            return advance ((U) vec::toInt (increments * kStepsPerPosition));
+        }
+
+        U advance (U steps) noexcept
+        {
+            lastSteps = steps;
             const U sums = vec::inclusiveSums (lastSteps);
             const U at = carry + (sums - lastSteps);
             carry += vec::broadcastLast (sums);
@@ -718,9 +726,9 @@ struct SynthOscillator::ReadOnOneKey
         const float perHz = incrementPerHz;
         PhaseSteps<Lanes> steps (start);
         V increments {}, fractions {}, s {};
-        int i = 0;
 
-        for (; i < numSamples; i += kWidth)
+        // A vector of samples from i on; the block's last one may hold fewer (whole: it does not).
+        const auto read = [&] (int i, auto whole) noexcept
         {
             const V standingNow = moving ? vec::load<V> (standings + i) : standingPitch;
             const V step = moving ? pitchLaw::standingIncrement (standingNow, perHz) : standingStep;
@@ -729,7 +737,7 @@ struct SynthOscillator::ReadOnOneKey
 
             I n;
             V x;
-            PhaseSteps<Lanes>::split (steps.next (increments, i, numSamples), n, x);
+            PhaseSteps<Lanes>::split (whole ? steps.next (increments) : steps.next (increments, i, numSamples), n, x);
             V t0, u0, t1, u1;
             vec::loadQuads (pair, n + n, t0, u0, t1, u1);
 
@@ -738,7 +746,7 @@ struct SynthOscillator::ReadOnOneKey
             s = Lanes::mulAdd (fractions, u, t * (1.0f - fractions));
             const V level = ramping ? vec::load<V> (gains + i) : standingGain;
 
-            if (i + kWidth <= numSamples)
+            if constexpr (whole)
             {
                 vec::store (buffer + i, Lanes::mulAdd (s, level, vec::load<V> (buffer + i)));
             }
@@ -747,9 +755,17 @@ struct SynthOscillator::ReadOnOneKey
                 for (int k = 0; i + k < numSamples; ++k)
                     buffer[i + k] = Lanes::mulAdd (s[k], level[k], buffer[i + k]);
             }
-        }
+        };
 
-        const int lastLane = (numSamples - 1) % kWidth;
+        int i = 0;
+
+        for (; i + kWidth <= numSamples; i += kWidth)
+            read (i, std::true_type {});
+
+        if (i < numSamples)
+            read (i, std::false_type {});
+
+        const int lastLane = (numSamples - 1) & (kWidth - 1);
         const Phase end = steps.carry[0];
         return { end, end < steps.lastSteps[lastLane], s[lastLane], increments[lastLane], fractions[lastLane] };
     }
@@ -944,15 +960,11 @@ bool SynthOscillator::renderOnOneKeyIn (float* buffer, int numSamples, const Pit
     return true;
 }
 
-float SynthOscillator::getStandingIncrement (float standing) noexcept
+float SynthOscillator::findStandingIncrement (float standing) noexcept
 {
-    if (standing != incrementStanding || incrementPerHz != incrementPerHzStanding)
-    {
-        incrementStanding = standing;
-        incrementPerHzStanding = incrementPerHz;
-        standingStepIncrement = pitchLaw::standingIncrement (vec::splat (standing), incrementPerHz)[0];
-    }
-
+    incrementStanding = standing;
+    incrementPerHzStanding = incrementPerHz;
+    standingStepIncrement = pitchLaw::standingIncrement (vec::splat (standing), incrementPerHz)[0];
     return standingStepIncrement;
 }
 

@@ -114,7 +114,7 @@ struct PitchModulation
     way for a new one. */
 struct KeyPairs
 {
-    static constexpr int kEntries = 8;                              // two keys for each of a slot's three waves, and spare
+    static constexpr int kEntries = 16;                             // the keys a voice's three waves cross, with room to spare
     static constexpr int kFloats = 2 * (SynthWavetables::kTableSize + 3);
 
     struct Entry
@@ -282,7 +282,12 @@ private:
 
     /** Moves glide and bend on through the block, each sample's standing
         part into standings; false (and nothing written) while neither runs. */
-    bool stepStandingPitch (float* standings, int numSamples) noexcept;
+    bool stepStandingPitch (float* standings, int numSamples) noexcept
+    {
+        return (gliding || bending) && stepGlideAndBend (standings, numSamples);
+    }
+
+    bool stepGlideAndBend (float* standings, int numSamples) noexcept;
     template <typename Lanes>
     const PitchModulation::Share& getModulationShare (PitchModulation& modulation, int numSamples) const noexcept;
     void preparePulse (OscillatorBlock& block, int numSamples) noexcept;
@@ -356,7 +361,13 @@ private:
     int pairShiftOf() const noexcept { return wave == pulse ? (int) pulseOffset : -1; }
 
     /** The increment of a standing part, kept while it stands. */
-    float getStandingIncrement (float standing) noexcept;
+    float getStandingIncrement (float standing) noexcept
+    {
+        return standing == incrementStanding && incrementPerHz == incrementPerHzStanding ? standingStepIncrement
+                                                                                         : findStandingIncrement (standing);
+    }
+
+    float findStandingIncrement (float standing) noexcept;
 
     struct ReadOnOneKey;
     static const float* const kUnitBlock;
