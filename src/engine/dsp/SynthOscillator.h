@@ -17,12 +17,13 @@
 // changes), and a pulse of standing width is itself made into one table, so
 // that several samples are read at a time, and the slot's oscillators that
 // stand so are read together in one pass (SteadyReading.h). A pitch that
-// moves per sample (modulation, glide, bend) is worked out for the whole
-// block in vectors, then the phase steps through the block one sample after
-// another exactly as the per-sample steps have it, and the block's samples
-// are read and cross-faded between both keys' tables in vectors again (a
-// pulse of standing width on one key pair from the two keys' pulses, each
-// made into one table). The couplings run sample by sample.
+// moves per sample (modulation, glide, bend) is worked out in vectors, its
+// phases (exact 32-bit counts) as running sums of the steps, which equal
+// stepping sample by sample, and its samples are read and cross-faded
+// between both keys' tables in vectors too, from the two tables interleaved
+// (for a pulse of standing width, the two keys' pulses), which the voice's
+// oscillators on that wave, key and width share (KeyPairs). The couplings
+// run sample by sample.
 //
 // Threads: built and given its sample rate and buffers on the loader thread;
 // everything else runs on the audio thread and never allocates.
