@@ -698,7 +698,7 @@ const float* const SynthOscillator::kUnitBlock = kUnits.values;
 struct SynthOscillator::ReadOnOneKey
 {
     float* buffer;
-    const float* pair;          // the key's and the next key's entries interleaved
+    const float* pair;          // the key's entries and their differences to the next key's, interleaved
     const float* semitones;     // the moving part of each sample's pitch
     const float* factors;       // and what it multiplies the increment by
     const float* standings;     // each sample's standing part, while it moves
@@ -738,12 +738,12 @@ struct SynthOscillator::ReadOnOneKey
             I n;
             V x;
             PhaseSteps<Lanes>::split (whole ? steps.next (increments) : steps.next (increments, i, numSamples), n, x);
-            V t0, u0, t1, u1;
-            vec::loadQuads (pair, n + n, t0, u0, t1, u1);
+            V t0, d0, t1, d1;
+            vec::loadQuads (pair, n + n, t0, d0, t1, d1);
 
             const V t = Lanes::mulAdd (t1 - t0, x, t0);
-            const V u = Lanes::mulAdd (u1 - u0, x, u0);
-            s = Lanes::mulAdd (fractions, u, t * (1.0f - fractions));
+            const V d = Lanes::mulAdd (d1 - d0, x, d0);
+            s = Lanes::mulAdd (fractions, d, t);
             const V level = ramping ? vec::load<V> (gains + i) : standingGain;
 
             if constexpr (whole)
@@ -1002,13 +1002,12 @@ void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSa
             I n;
             V x;
             PhaseSteps<Lanes>::split (steps.next (b.increment, i, numSamples), n, x);
-            V t0, u0, t1, u1;
-            vec::loadQuads (pair, n + n, t0, u0, t1, u1);
+            V t0, d0, t1, d1;
+            vec::loadQuads (pair, n + n, t0, d0, t1, d1);
 
             const V t = Lanes::mulAdd (t1 - t0, x, t0);
-            const V u = Lanes::mulAdd (u1 - u0, x, u0);
-            const V f = vec::load<V> (b.fraction + i);
-            const V s = Lanes::mulAdd (f, u, t * (1.0f - f));
+            const V d = Lanes::mulAdd (d1 - d0, x, d0);
+            const V s = Lanes::mulAdd (vec::load<V> (b.fraction + i), d, t);
             const V gain = levels != nullptr ? vec::load<V> (levels + i) : vec::splat<V> (standingGain);
 
             if (i + kWidth <= numSamples)
@@ -1094,8 +1093,10 @@ const float* SynthOscillator::makeKeyPair (int keyStart, int shift, KeyPairs& pa
     if (entry.holds (waveBase, keyStart, shift))
         return entry.table;
 
-    // Q[2j] = T[j], Q[2j + 1] = U[j]: the key's table T and the next key's U
-    // (for a pulse, each its pulse P[j] = A[j] - A[j + shift]).
+    // Q[2j] = T[j], Q[2j + 1] = U[j] - T[j]: the key's table T and how far
+    // the next key's U lies from it (for a pulse, each its pulse
+    // P[j] = A[j] - A[j + shift]), so that a reading between them is
+    // T + f (U - T) at the two entries' interpolations.
     float* const q = entry.table;
     const float* const t = waveBase + keyStart;
     const float* const u = t + kTableSize;
@@ -1109,7 +1110,7 @@ const float* SynthOscillator::makeKeyPair (int keyStart, int shift, KeyPairs& pa
         for (int j = 0; j <= kTableLength; ++j)
         {
             q[2 * j] = pulses[0][j];
-            q[2 * j + 1] = pulses[1][j];
+            q[2 * j + 1] = pulses[1][j] - pulses[0][j];
         }
     }
     else
@@ -1117,7 +1118,7 @@ const float* SynthOscillator::makeKeyPair (int keyStart, int shift, KeyPairs& pa
         for (int j = 0; j <= kTableLength; ++j)
         {
             q[2 * j] = t[j];
-            q[2 * j + 1] = u[j];
+            q[2 * j + 1] = u[j] - t[j];
         }
     }
 

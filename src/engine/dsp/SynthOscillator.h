@@ -20,8 +20,9 @@
 // moves per sample (modulation, glide, bend) is worked out in vectors, its
 // phases (exact 32-bit counts) as running sums of the steps, which equal
 // stepping sample by sample, and its samples are read and cross-faded
-// between both keys' tables in vectors too, from the two tables interleaved
-// (for a pulse of standing width, the two keys' pulses), which the voice's
+// between both keys' tables in vectors too, from the key's table interleaved
+// with its differences to the next key's (for a pulse of standing width, the
+// two keys' pulses), which the voice's
 // oscillators on that wave, key and width share (KeyPairs). The couplings
 // run sample by sample.
 //
@@ -108,8 +109,8 @@ struct PitchModulation
 };
 
 /** The key pairs a voice's oscillators read while their pitch moves on one
-    key: a key's table and the next key's (for a pulse, their pulses of the
-    standing width) interleaved entry by entry. One pair serves every
+    key: a key's table and its differences to the next key's (for a pulse,
+    of their pulses of the standing width) interleaved entry by entry. One pair serves every
     oscillator of the voice on that wave, key and width, so that the unison
     slots read one pair instead of one each; the pair used longest ago makes
     way for a new one. */
@@ -355,8 +356,9 @@ private:
         }
     };
 
-    /** The key's and the next key's tables (a pulse: their pulses of the
-        standing width) interleaved, from the voice's pairs (made there if none holds them). */
+    /** The key's table and its differences to the next key's (a pulse: of
+        their pulses of the standing width) interleaved, from the voice's
+        pairs (made there if none holds them). */
     const float* getKeyPair (int keyStart, KeyPairs& pairs) noexcept;
     const float* makeKeyPair (int keyStart, int shift, KeyPairs& pairs) noexcept;
     int pairShiftOf() const noexcept { return wave == pulse ? (int) pulseOffset : -1; }
