@@ -62,6 +62,8 @@ protected:
     ListeningPlayer listener;
     std::vector<CourseLesson> course;
     juce::StringArray played;
+    juce::StringArray helpVideosSeen;       // the films of the help videos closed, in order
+    juce::String shotPrefix = "CourseRun";
     int shots = 0;
 
     void SetUp() override
@@ -117,10 +119,36 @@ protected:
     void screenshot (const juce::String& what)
     {
         saveScreenshot (window->createComponentSnapshot (window->getLocalBounds()),
-                        "CourseRun" + juce::String (++shots).paddedLeft ('0', 2) + "-" + what);
+                        shotPrefix + juce::String (++shots).paddedLeft ('0', 2) + "-" + what);
     }
 
     juce::String status() const { return content->statusLabel->getText(); }
+
+    /** A help video that has come up is recorded and closed by its EXIT. A
+        task's film in the help-video window is not one: the run plays it. */
+    void closeHelpVideo()
+    {
+        auto* helpWindow = content->helpVideoWindow.get();
+
+        if (helpWindow == nullptr || helpWindow->getContent().nextLessonMode)
+            return;
+
+        auto& player = helpWindow->getContent();
+        if (! waitUntil ([&] { return player.exitButton.isShowing() && player.video.isPlaying(); }, kStepWaitMs))
+            ADD_FAILURE() << "the help video " << player.videoName << " does not play";
+
+        helpVideosSeen.add (player.videoName);
+        click (player.exitButton);
+        EXPECT_TRUE (waitUntil ([this] { return content->helpVideoWindow == nullptr; }, kStepWaitMs))
+            << "EXIT left the help video " << player.videoName << " open";
+    }
+
+    /** Waits for the condition, closing the help videos that come up meanwhile. */
+    template <typename Condition>
+    bool waitOn (Condition condition, int milliseconds)
+    {
+        return waitUntil ([&] { closeHelpVideo(); return condition(); }, milliseconds);
+    }
 
     static juce::String currentLessonName()
     {
@@ -132,7 +160,7 @@ protected:
     /** The screen the last switch shows, once it is ready and shown. */
     bool screenShown()
     {
-        return waitUntil ([this] { return ! moduleLoading && content->currentModule != nullptr
+        return waitOn ([this] { return ! moduleLoading && content->currentModule != nullptr
                                           && content->currentModule->isVisible(); },
                           kScreenWaitMs);
     }
@@ -162,11 +190,11 @@ protected:
 
         expectFilmPlayed (watchFilm (player.video, listener), lesson);
         saveScreenshot (helpWindow.createComponentSnapshot (helpWindow.getLocalBounds()),
-                        "CourseRun" + juce::String (++shots).paddedLeft ('0', 2) + "-TaskInHelpWindow");
+                        shotPrefix + juce::String (++shots).paddedLeft ('0', 2) + "-TaskInHelpWindow");
 
         ASSERT_TRUE (player.nextLessonButton.isVisible()) << lesson;
         click (player.nextLessonButton);
-        EXPECT_TRUE (waitUntil ([this] { return content->helpVideoWindow == nullptr; }, kStepWaitMs))
+        EXPECT_TRUE (waitOn ([this] { return content->helpVideoWindow == nullptr; }, kStepWaitMs))
             << lesson << ": NEXT LESSON left the window open";
     }
 
@@ -174,6 +202,10 @@ protected:
     {
         if (lesson.hasDemonstration)
         {
+            // After the Demonstration's help video the film waits for PLAY.
+            if (! lesson.video->video->isPlaying())
+                click (*lesson.video->playButton);
+
             expectFilmPlayed (watchFilm (*lesson.video->video, listener), name);
             screenshot ("LessonDemonstration");
         }
@@ -184,14 +216,14 @@ protected:
 
         click (*lesson.chalButton);
         auto& challenge = *lesson.challenge;
-        ASSERT_TRUE (waitUntil ([&] { return challenge.isShowing() && challenge.challengeLoaded && challenge.acceptsInput; },
+        ASSERT_TRUE (waitOn ([&] { return challenge.isShowing() && challenge.challengeLoaded && challenge.acceptsInput; },
                                 kStepWaitMs)) << name << ": " << status();
         click (*challenge.nextButton);      // START
 
         for (int patch = 1;; ++patch)
         {
             ASSERT_LE (patch, 20) << name << ": the challenge does not end";
-            ASSERT_TRUE (waitUntil ([&] { return challenge.acceptsInput && challenge.submitState == 1; }, kStepWaitMs))
+            ASSERT_TRUE (waitOn ([&] { return challenge.acceptsInput && challenge.submitState == 1; }, kStepWaitMs))
                 << name << ": patch " << patch << " did not load: " << status();
 
             // The hidden patch plays under its cover: the user's own patch is
@@ -201,7 +233,7 @@ protected:
             enterHiddenPatch (*challenge.synthHost->panel);
             click (*challenge.nextButton);  // SUBMIT
 
-            ASSERT_TRUE (waitUntil ([&] { return challenge.acceptsInput && challenge.submitState == 2; }, kStepWaitMs))
+            ASSERT_TRUE (waitOn ([&] { return challenge.acceptsInput && challenge.submitState == 2; }, kStepWaitMs))
                 << name << ": patch " << patch << " was not graded: " << status();
             EXPECT_EQ (status(), "Perfect!") << name << ", patch " << patch;
             EXPECT_EQ (content->headerStarCount, kStarsPerLesson) << name << ", patch " << patch;
@@ -210,7 +242,7 @@ protected:
 
             // NEXT loads the next patch; FINISH, after the last, ends on the result panel.
             click (*challenge.nextButton);
-            ASSERT_TRUE (waitUntil ([&] { return status() == "Challenge Finished"
+            ASSERT_TRUE (waitOn ([&] { return status() == "Challenge Finished"
                                                  || (challenge.acceptsInput && challenge.submitState == 1); },
                                     kStepWaitMs)) << name << ": nothing followed patch " << patch << ": " << status();
             if (status() == "Challenge Finished")
@@ -237,7 +269,7 @@ protected:
             if (isAudioQuestion (shown))
             {
                 const auto loudBefore = listener.loudBlocks.load();
-                EXPECT_TRUE (waitUntil ([&] { return listener.loudBlocks.load() > loudBefore + 5; }, kStepWaitMs))
+                EXPECT_TRUE (waitOn ([&] { return listener.loudBlocks.load() > loudBefore + 5; }, kStepWaitMs))
                     << name << ", question " << question << ": its example was not heard";
             }
 
@@ -262,6 +294,7 @@ protected:
         for (int turn = 0; turn < 4 * (int) course.size(); ++turn)
         {
             ASSERT_TRUE (screenShown()) << "no screen came after " << played.joinIntoString (", ") << ": " << status();
+            closeHelpVideo();
             juce::String lesson;
 
             if (content->helpVideoWindow != nullptr)
@@ -332,71 +365,85 @@ protected:
         EXPECT_EQ (section.getIntAttribute ("lessonsPassed"), passed) << where;
         EXPECT_EQ (passed, (int) course.size()) << where;
     }
+
+    /** The whole run, from the first start to Home at the end; the new user
+        wants help videos to start by themselves or not. */
+    void takeTheCourse (bool helpVideos)
+    {
+        // The first run: the new user, the file, the devices; then the synth.
+        // The script answers the start's dialogs, and goes before the
+        // help-video window, modal too, can come.
+        const auto userFile = ScopedHomeFolder::documents().getChildFile ("Tonequill/Robin.tql");
+        fileAnswers = { userFile };
+        auto script = std::make_unique<ModalScript>();
+        script->then<UserWindow> (enterNewUser ("Robin", ! helpVideos))
+               .then<AudioPrefsWindow> ([] (AudioPrefsWindow& devices) { pressClose (devices); });
+
+        startProgram();
+        ASSERT_TRUE (waitUntil ([&] { return script->isDone(); }, kScreenWaitMs)) << script->remaining();
+        script.reset();
+        ASSERT_TRUE (waitOn ([this] { return window->isVisible() && content->moduleType == standaloneModule; },
+                             kScreenWaitMs));
+        ASSERT_TRUE (screenShown());
+
+        EXPECT_EQ (fileRequests.size(), 1);
+        EXPECT_EQ (content->deviceManager.getCurrentAudioDeviceType(), "JACK");
+        ASSERT_NE (content->deviceManager.getCurrentAudioDevice(), nullptr);
+        listenAtTheOutput();
+        screenshot ("Synth");
+
+        // Closing the synth asks first, then shows Home.
+        auto* synth = dynamic_cast<StandaloneComponent*> (content->currentModule.get());
+        ASSERT_NE (synth, nullptr);
+        click (synth->xButton);
+        ASSERT_TRUE (waitOn ([this] { return content->moduleType == homeModule; }, kStepWaitMs));
+        ASSERT_TRUE (screenShown());
+        EXPECT_EQ (status(), "Hey Robin");
+        screenshot ("HomeAtTheStart");
+
+        playTheCourse();
+        if (HasFatalFailure())
+            return;
+
+        // The end: Home's closing sentence, and the course finished with all its stars.
+        auto* finalHome = dynamic_cast<HomeComponent*> (content->currentModule.get());
+        ASSERT_NE (finalHome, nullptr);
+        screenshot ("HomeAtTheEnd");
+        EXPECT_EQ (finalHome->lessonNameLabel->getText(), "Congrats! You've finished. Now go forth and program...");
+        EXPECT_FALSE (finalHome->startLessonButton->isVisible());
+        EXPECT_EQ (finalHome->lessonCountLabel->getText(), juce::String (course.size()) + "/" + juce::String (course.size()));
+
+        juce::StringArray lessons;
+        for (const auto& lesson : course)
+            lessons.add (lesson.name);
+        EXPECT_EQ (played, lessons) << "each lesson once, in the course's order";
+
+        ASSERT_NE (currentSectionXml, nullptr);
+        expectCourseFinished (*currentSectionXml, "in memory");
+        const auto saved = readXml (userFile);
+        ASSERT_NE (saved, nullptr);
+        const auto* savedSection = saved->getChildByName ("master") != nullptr
+                                       ? saved->getChildByName ("master")->getChildByAttribute ("name", kPack) : nullptr;
+        ASSERT_NE (savedSection, nullptr);
+        expectCourseFinished (*savedSection, "in the user file");
+
+        EXPECT_EQ (boxTitles(), juce::StringArray ({ "Are you sure you want to close the synth?" }));
+    }
 };
 
 TEST_F (CourseEndToEndTest, ANewUserTakesTheWholeDemoCourseFromTheFirstLessonToTheEnd)
 {
     ASSERT_NE (std::getenv ("JACK_DEFAULT_SERVER"), nullptr) << "runs with the dummy JACK server up";
+    takeTheCourse (false);
+    EXPECT_TRUE (helpVideosSeen.isEmpty()) << helpVideosSeen.joinIntoString (", ");
+}
 
-    // The first run: the new user, the file, the devices; then the synth.
-    // The script answers the start's dialogs only: the help-video window,
-    // modal too, comes later.
-    const auto userFile = ScopedHomeFolder::documents().getChildFile ("Tonequill/Robin.tql");
-    fileAnswers = { userFile };
-    {
-        ModalScript script;
-        script.then<UserWindow> (enterNewUser ("Robin", true))
-              .then<AudioPrefsWindow> ([] (AudioPrefsWindow& devices) { pressClose (devices); });
-
-        startProgram();
-        ASSERT_TRUE (waitUntil ([this] { return window->isVisible() && content->moduleType == standaloneModule; },
-                                kScreenWaitMs)) << script.remaining();
-        ASSERT_TRUE (screenShown());
-        EXPECT_TRUE (script.isDone()) << script.remaining();
-    }
-
-    EXPECT_EQ (fileRequests.size(), 1);
-    EXPECT_EQ (content->deviceManager.getCurrentAudioDeviceType(), "JACK");
-    ASSERT_NE (content->deviceManager.getCurrentAudioDevice(), nullptr);
-    EXPECT_EQ (content->helpVideoWindow, nullptr) << "help videos are off";
-    listenAtTheOutput();
-    screenshot ("Synth");
-
-    // Closing the synth asks first, then shows Home.
-    auto* synth = dynamic_cast<StandaloneComponent*> (content->currentModule.get());
-    ASSERT_NE (synth, nullptr);
-    click (synth->xButton);
-    ASSERT_TRUE (waitUntil ([this] { return content->moduleType == homeModule; }, kStepWaitMs));
-    ASSERT_TRUE (screenShown());
-    EXPECT_EQ (status(), "Hey Robin");
-    screenshot ("HomeAtTheStart");
-
-    playTheCourse();
-    ASSERT_FALSE (HasFatalFailure());
-
-    // The end: Home's closing sentence, and the course finished with all its stars.
-    auto* finalHome = dynamic_cast<HomeComponent*> (content->currentModule.get());
-    ASSERT_NE (finalHome, nullptr);
-    screenshot ("HomeAtTheEnd");
-    EXPECT_EQ (finalHome->lessonNameLabel->getText(), "Congrats! You've finished. Now go forth and program...");
-    EXPECT_FALSE (finalHome->startLessonButton->isVisible());
-    EXPECT_EQ (finalHome->lessonCountLabel->getText(), juce::String (course.size()) + "/" + juce::String (course.size()));
-
-    juce::StringArray lessons;
-    for (const auto& lesson : course)
-        lessons.add (lesson.name);
-    EXPECT_EQ (played, lessons) << "each lesson once, in the course's order";
-
-    ASSERT_NE (currentSectionXml, nullptr);
-    expectCourseFinished (*currentSectionXml, "in memory");
-    const auto saved = readXml (userFile);
-    ASSERT_NE (saved, nullptr);
-    const auto* savedSection = saved->getChildByName ("master") != nullptr
-                                   ? saved->getChildByName ("master")->getChildByAttribute ("name", kPack) : nullptr;
-    ASSERT_NE (savedSection, nullptr);
-    expectCourseFinished (*savedSection, "in the user file");
-
-    EXPECT_EQ (boxTitles(), juce::StringArray ({ "Are you sure you want to close the synth?" }));
+TEST_F (CourseEndToEndTest, WithHelpVideosOnEachComesOnceAtItsOccasionAndExitGoesOn)
+{
+    ASSERT_NE (std::getenv ("JACK_DEFAULT_SERVER"), nullptr) << "runs with the dummy JACK server up";
+    shotPrefix = "CourseRunWithHelp";
+    takeTheCourse (true);
+    EXPECT_EQ (helpVideosSeen, juce::StringArray ({ "Intro", "Standalone", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details" }));
 }
 
 } // namespace
