@@ -138,6 +138,8 @@ protected:
             ADD_FAILURE() << "the help video " << player.videoName << " does not play";
 
         helpVideosSeen.add (player.videoName);
+        saveScreenshot (helpWindow->createComponentSnapshot (helpWindow->getLocalBounds()),
+                        shotPrefix + "-HelpVideo" + player.videoName);
         click (player.exitButton);
         EXPECT_TRUE (waitUntil ([this] { return content->helpVideoWindow == nullptr; }, kStepWaitMs))
             << "EXIT left the help video " << player.videoName << " open";
@@ -212,6 +214,7 @@ protected:
         else
         {
             EXPECT_TRUE (lesson.noVidLabel != nullptr && lesson.noVidLabel->isShowing()) << name;
+            screenshot ("LessonWithoutFilm");
         }
 
         click (*lesson.chalButton);
