@@ -100,12 +100,11 @@ protected:
         UserContentTest::TearDown();
     }
 
-    /** The program as its application starts it, on the JACK device. */
+    /** The program as its application starts it. */
     void startProgram()
     {
         window = std::make_unique<MainWindow>();
         content = &window->getContent();
-        content->deviceManager.setCurrentAudioDeviceType ("JACK", false);
     }
 
     /** From here on what the content's mixer plays reaches the device through the listener. */
@@ -390,7 +389,7 @@ protected:
         ASSERT_TRUE (screenShown());
 
         EXPECT_EQ (fileRequests.size(), 1);
-        EXPECT_EQ (content->deviceManager.getCurrentAudioDeviceType(), "JACK");
+        EXPECT_EQ (content->deviceManager.getCurrentAudioDeviceType(), "JACK") << "the machine's one output";
         ASSERT_NE (content->deviceManager.getCurrentAudioDevice(), nullptr);
         listenAtTheOutput();
         screenshot ("Synth");
