@@ -47,12 +47,22 @@ constexpr int kStarsPerLesson = 3;
 constexpr int kScreenWaitMs = 15000;
 constexpr int kStepWaitMs = 5000;
 
-/** A lesson of the installed course: its name and what it is played as. */
-struct CourseLesson
+/** How the run names the screen a lesson was played in. */
+juce::String describePlay (const juce::String& lesson, const juce::String& screen)
 {
-    juce::String name, type;
-    bool inHelpWindow = false;
-};
+    return lesson + " (" + screen + ")";
+}
+
+/** The screen a lesson of the course should open in, by its "type" and "useHelpVideoPlayer". */
+juce::String expectedScreen (const juce::XmlElement& lesson)
+{
+    const auto type = lesson.getStringAttribute ("type");
+
+    if (type == "task")
+        return lesson.getBoolAttribute ("useHelpVideoPlayer") ? "help-video window" : "Task";
+
+    return type == "quiz" ? "Quiz" : "Lesson";
+}
 
 class CourseEndToEndTest : public UserContentTest
 {
@@ -60,8 +70,8 @@ protected:
     std::unique_ptr<MainWindow> window;
     TopComponent* content = nullptr;
     ListeningPlayer listener;
-    std::vector<CourseLesson> course;
-    juce::StringArray played;
+    juce::StringArray course;               // the installed course's lessons, in order
+    juce::StringArray expectedPlays, played;    // each lesson with the screen it opens in
     juce::StringArray helpVideosSeen;       // the films of the help videos closed, in order
     juce::String shotPrefix = "CourseRun";
     int shots = 0;
@@ -82,9 +92,11 @@ protected:
         ASSERT_NE (master, nullptr);
         for (auto* level : master->getChildByName ("section")->getChildIterator())
             for (auto* lesson : level->getChildIterator())
-                course.push_back ({ lesson->getStringAttribute ("name"), lesson->getStringAttribute ("type"),
-                                    lesson->getBoolAttribute ("useHelpVideoPlayer") });
-        ASSERT_FALSE (course.empty());
+            {
+                course.add (lesson->getStringAttribute ("name"));
+                expectedPlays.add (describePlay (course.strings.getLast(), expectedScreen (*lesson)));
+            }
+        ASSERT_FALSE (course.isEmpty());
     }
 
     void TearDown() override
@@ -156,14 +168,14 @@ protected:
         return currentLessonXml != nullptr ? currentLessonXml->getStringAttribute ("name") : juce::String();
     }
 
-    bool isLastLesson (const juce::String& name) const { return name == course.back().name; }
+    bool isLastLesson (const juce::String& name) const { return name == course[course.size() - 1]; }
 
     /** The screen the last switch shows, once it is ready and shown. */
     bool screenShown()
     {
         return waitOn ([this] { return ! moduleLoading && content->currentModule != nullptr
-                                          && content->currentModule->isVisible(); },
-                          kScreenWaitMs);
+                                       && content->currentModule->isVisible(); },
+                       kScreenWaitMs);
     }
 
     static void expectFilmPlayed (const FilmWatch& watch, const juce::String& lesson)
@@ -297,12 +309,11 @@ protected:
         {
             ASSERT_TRUE (screenShown()) << "no screen came after " << played.joinIntoString (", ") << ": " << status();
             closeHelpVideo();
-            juce::String lesson;
 
             if (content->helpVideoWindow != nullptr)
             {
-                lesson = content->helpVideoWindow->getName();
-                played.add (lesson);
+                const auto lesson = content->helpVideoWindow->getName();
+                played.add (describePlay (lesson, "help-video window"));
                 playInHelpWindow (lesson);
                 continue;
             }
@@ -318,17 +329,27 @@ protected:
                 continue;
             }
 
-            lesson = currentLessonName();
-            played.add (lesson);
+            const auto lesson = currentLessonName();
 
             if (auto* task = dynamic_cast<TaskComponent*> (screen))
+            {
+                played.add (describePlay (lesson, "Task"));
                 playTask (*task, lesson);
+            }
             else if (auto* challenge = dynamic_cast<LessonComponent*> (screen))
+            {
+                played.add (describePlay (lesson, "Lesson"));
                 playChallenge (*challenge, lesson);
+            }
             else if (auto* quiz = dynamic_cast<QuizComponent*> (screen))
+            {
+                played.add (describePlay (lesson, "Quiz"));
                 playQuiz (*quiz, lesson);
+            }
             else
+            {
                 FAIL() << lesson << " opened in a screen of kind " << content->moduleType;
+            }
 
             if (HasFatalFailure())
                 return;
@@ -415,10 +436,7 @@ protected:
         EXPECT_FALSE (finalHome->startLessonButton->isVisible());
         EXPECT_EQ (finalHome->lessonCountLabel->getText(), juce::String (course.size()) + "/" + juce::String (course.size()));
 
-        juce::StringArray lessons;
-        for (const auto& lesson : course)
-            lessons.add (lesson.name);
-        EXPECT_EQ (played, lessons) << "each lesson once, in the course's order";
+        EXPECT_EQ (played, expectedPlays) << "each lesson once, in the course's order and in its screen";
 
         ASSERT_NE (currentSectionXml, nullptr);
         expectCourseFinished (*currentSectionXml, "in memory");
