@@ -17,6 +17,7 @@ PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
+PictureList getUserPictures();
 
 PictureList getAllPictures()
 {
@@ -33,7 +34,8 @@ PictureList getAllPictures()
                           getPanelPictures,
                           getControllerPictures,
                           getDevicePictures,
-                          getHeaderPictures })
+                          getHeaderPictures,
+                          getUserPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

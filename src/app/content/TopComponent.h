@@ -10,7 +10,8 @@
 // Its work is split over its source files: TopComponent.cpp builds and
 // releases it, requests the start-up and answers the leave question;
 // TopComponentHeader.cpp paints the header, lays out the children, runs the
-// timers, toggles the sidebar and fits the window to it.
+// timers, toggles the sidebar and fits the window to it;
+// TopComponentUsers.cpp opens, creates and loads users.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -80,6 +81,25 @@ public:
     static constexpr int kLoadingTextLimit = 24;
 
     //==============================================================================
+    // Users (TopComponentUsers.cpp). Nothing changes until a file is accepted:
+    // a refused or unwritable file leaves the open user, its file and the
+    // settings file as they were.
+
+    /** Opens the file as the current user. A file that is not a user file is
+        reported, never written to, and the user is asked to make a new user
+        or load one (newUser or loadUserRequested, then the asynchronous
+        update). Returns whether the file was opened. */
+    bool openUserFile (const juce::File& file, bool fromMenu);
+
+    /** The new-user dialog, the save dialog, and the new user's file.
+        Returns whether a new user was made; a cancel anywhere changes nothing. */
+    bool createNewUser (bool showMainWindowAfter, bool fromMenu);
+
+    /** The open dialog, until a user file is chosen or the dialog is
+        cancelled. Returns whether a user was loaded. */
+    bool loadUser (bool fromMenu);
+
+    //==============================================================================
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;
 
     juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
@@ -145,6 +165,17 @@ private:
 
     /** Tells the user, once, of a settings file moved aside and of missing content. */
     void reportStartProblems();
+
+    /** An accepted user file becomes the current user: the previous user's
+        shutdown event, the file, migration, the devices of the stored set-up,
+        the knob notches and the sidebar; the window is shown unless fromMenu. */
+    void openAcceptedUser (const juce::File& file, std::unique_ptr<juce::XmlElement> props, bool fromMenu);
+
+    /** Opens the audio device of the settings file's set-up, or the default
+        one, recording that set-up when none is stored. */
+    void openStoredDevices();
+
+    void setModuleVisible (bool visible);
 
     bool startProblemsReported = false;
 
