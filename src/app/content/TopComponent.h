@@ -16,6 +16,7 @@
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
 
+#include <functional>
 #include <memory>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -98,6 +99,15 @@ public:
     /** The open dialog, until a user file is chosen or the dialog is
         cancelled. Returns whether a user was loaded. */
     bool loadUser (bool fromMenu);
+
+    /** At start-up, after the new-user or the open dialog was cancelled: the
+        program runs only for a user, so it asks whether to quit and, if not,
+        whether to load a user or make a new one, until a user is open.
+        Returns false when the user chose to quit (quitProgram has been called). */
+    bool askForAUser();
+
+    /** Ends the program; tests put their own in its place. */
+    std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
 
     //==============================================================================
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;

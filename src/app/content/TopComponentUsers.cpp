@@ -189,4 +189,28 @@ bool TopComponent::loadUser (bool fromMenu)
     }
 }
 
+//==============================================================================
+bool TopComponent::askForAUser()
+{
+    for (;;)
+    {
+        // Escape, or the system cancelling the box on its way out, quits.
+        bool quit = true;
+        MyAlertWindow quitQuestion (1, TRANS ("Tonequill needs a user"), "yes",
+                                    TRANS ("Would you like to quit Tonequill?"), &quit, "no");
+        if (quit)
+        {
+            quitProgram();
+            return false;
+        }
+
+        bool load = true;
+        MyAlertWindow userQuestion (1, TRANS ("Tonequill needs a user"), "load",
+                                    TRANS ("Would you like to load an existing user or make a new user?"), &load, "new");
+
+        if (load ? loadUser (false) : createNewUser (true, false))
+            return true;
+    }
+}
+
 } // namespace tonequill
