@@ -17,6 +17,7 @@ PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
+PictureList getDialogPictures();
 PictureList getUserPictures();
 
 PictureList getAllPictures()
@@ -35,6 +36,7 @@ PictureList getAllPictures()
                           getControllerPictures,
                           getDevicePictures,
                           getHeaderPictures,
+                          getDialogPictures,
                           getUserPictures })
     {
         const auto entries = family();
