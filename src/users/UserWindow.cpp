@@ -1,6 +1,7 @@
 #include "UserWindow.h"
 
 #include "UserComponent.h"
+#include "ui/dialogs/ModalDialog.h"
 
 namespace tonequill
 {
@@ -45,25 +46,7 @@ NewUserAnswers runNewUserDialog (bool nativeTitleBar)
 {
     NewUserAnswers answers;
     UserWindow window (&answers.accepted, &answers.helpVideos, &answers.username);
-
-    if (nativeTitleBar)
-        window.setUsingNativeTitleBar (true);
-    else
-        window.setTitleBarHeight (0);
-
-    // A machine without a screen has no main display: the window then keeps
-    // its size at the origin.
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        window.centreWithSize (UserComponent::kWidth, UserComponent::kHeight);
-    else
-        window.setSize (UserComponent::kWidth, UserComponent::kHeight);
-
-    window.setResizable (false, false);
-    window.setVisible (true);
-    window.enterModalState (true, nullptr, false);
-    window.toFront (true);
-    window.runModalLoop();
-
+    runModalDialog (window, window.content, UserComponent::kWidth, UserComponent::kHeight, nativeTitleBar);
     return answers;
 }
 
