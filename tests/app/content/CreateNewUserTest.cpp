@@ -92,6 +92,7 @@ TEST_F (CreateNewUserTest, ANewUsersFileSaysWhatTheDialogAsked)
         }
 
         fileRequests.clear();
+        content->lookAndFeel.changeKnobNotches = true;     // the previous user's look
         const auto chosen = users.getChildFile (juce::String (c.typed).trim().replace ("/", "_") + ".tql");
         fileAnswers = { chosen };
 
@@ -121,6 +122,7 @@ TEST_F (CreateNewUserTest, ANewUsersFileSaysWhatTheDialogAsked)
         EXPECT_EQ (content->userProfile->userFile, chosen);
         EXPECT_EQ (content->userProfile->username, c.typed);
         EXPECT_NE (content->sidebar, nullptr) << "the sidebar is set up for the new user";
+        EXPECT_FALSE (content->lookAndFeel.changeKnobNotches) << "a new user has the plain knob notches";
 
         const auto settings = readXml (usersMasterFile);
         EXPECT_EQ (settings->getStringAttribute ("lastUser"), chosen.getFullPathName());
