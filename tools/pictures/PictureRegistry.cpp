@@ -18,6 +18,7 @@ PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
+PictureList getChallengePictures();
 PictureList getUserPictures();
 
 PictureList getAllPictures()
@@ -37,6 +38,7 @@ PictureList getAllPictures()
                           getDevicePictures,
                           getHeaderPictures,
                           getDialogPictures,
+                          getChallengePictures,
                           getUserPictures })
     {
         const auto entries = family();
