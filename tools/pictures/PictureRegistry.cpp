@@ -19,6 +19,7 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getStandalonePictures();
 PictureList getUserPictures();
 
 PictureList getAllPictures()
@@ -39,6 +40,7 @@ PictureList getAllPictures()
                           getHeaderPictures,
                           getDialogPictures,
                           getChallengePictures,
+                          getStandalonePictures,
                           getUserPictures })
     {
         const auto entries = family();
