@@ -104,6 +104,7 @@ public:
     enum TimerId
     {
         showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
+        newUserTimer = 2,           // a new user from the menu: "Loading" on the way Home
         homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
         lessonReadyTimer = 5,
         standaloneReadyTimer = 6,
@@ -112,6 +113,7 @@ public:
     };
 
     static constexpr int kReadinessPollMs = 60;
+    static constexpr int kNewUserLoadingStepMs = 100;
     static constexpr int kShowWindowDelayMs = 300;
 
     /** The readiness timer of a kind of screen; -1 for any other value. */
@@ -193,14 +195,36 @@ public:
         cancelled. Returns whether a user was loaded. */
     bool loadUser (bool fromMenu);
 
-    /** At start-up, after the new-user or the open dialog was cancelled: the
-        program runs only for a user, so it asks whether to quit and, if not,
-        whether to load a user or make a new one, until a user is open.
-        Returns false when the user chose to quit (quitProgram has been called). */
-    bool askForAUser();
+    /** How a start found its user: none (the user chose to quit), a new user
+        made, or a user file loaded. */
+    enum class UserStart { none, created, loaded };
+
+    /** At start-up, until a user is open: the first attempt as the start
+        asks (the new-user dialog or the open dialog), then, after each
+        cancel, askHowToGoOn. showWindow: the window appears with the user
+        (a first run shows it only once the devices are set up). */
+    UserStart findAUser (UserStart first, bool showWindow);
+
+    /** After a cancel at start-up: the program runs only for a user, so the
+        user is asked whether to quit (then quitProgram) and, if not, whether
+        to load a user or make a new one. */
+    UserStart askHowToGoOn();
+
+    /** What follows a user found at start-up: a new user opens the stored
+        devices and sets them up in the first-setup dialog; the standalone
+        synth opens; a new user is offered the introduction, after which the
+        window appears (at once without it). */
+    void goOnWithUser (UserStart start);
 
     /** Ends the program; tests put their own in its place. */
     std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
+
+    /** The user chose to quit at start-up: the start asks nothing more. */
+    bool quitRequested = false;
+
+    /** From the menu, a new user's "Loading" animation, which ends on Home
+        and then offers the introduction (the timer newUserTimer). */
+    void stepNewUserLoading();
 
     //==============================================================================
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;
@@ -289,14 +313,12 @@ private:
 
     void setModuleVisible (bool visible);
 
-    /** No settings file yet: it is made, the devices are set up with the user, and the synth opens. */
+    /** No settings file yet: it is made, then the first user. */
     void startFirstRun();
 
-    /** A later start: the stored devices are opened and the synth opens. */
-    void startWithStoredSettings();
-
-    /** Opens the audio output of the stored device set-up, or the default one. */
-    void openAudioDevices();
+    /** The settings' "lastUser" is opened, or, when its file is missing, the
+        user is asked whether to load a user or make a new one. */
+    void openLastUser();
 
     /** The main window appears once the current step's dialogs have closed. */
     void showWindowSoon();

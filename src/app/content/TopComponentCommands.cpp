@@ -173,9 +173,20 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
-        // New User, Load User, Download Lesson Packs and the help videos are
-        // not carried out yet: they need the user files, the lesson packs and
-        // the help videos.
+        // Each through Home, which the leave question opens on yes. A cancel in
+        // the dialogs that follow leaves the open user as they were.
+        case CommandIDs::newUser:
+            if (confirmLeaveModule ("Are you sure you want to create a New User?", true, true))
+                createNewUser (true, true);
+            break;
+
+        case CommandIDs::loadUser:
+            if (confirmLeaveModule ("Are you sure you want to change Users?", true, true))
+                loadUser (true);
+            break;
+
+        // Download Lesson Packs and the help videos are not carried out yet:
+        // they need the lesson packs and the help videos.
         default:
             return false;
     }

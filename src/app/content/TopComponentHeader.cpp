@@ -159,6 +159,10 @@ void TopComponent::timerCallback (int timerID)
         setUpSidebar();
         fitWindowToSidebar();
     }
+    else if (timerID == newUserTimer)
+    {
+        stepNewUserLoading();
+    }
     else if (timerID >= homeReadyTimer && timerID <= taskReadyTimer)
     {
         pollModuleReadiness (timerID);

@@ -74,7 +74,12 @@ void TopComponent::openAcceptedUser (const juce::File& file, std::unique_ptr<juc
     lookAndFeel.changeKnobNotches = readUserFlag (userProfile->props.get(), UserFlag::changeKnobNotches);
     setUpSidebar();
 
-    if (! fromMenu)
+    // The user's course opens on Home: from the menu at once (the lesson-pack
+    // box, whose selection ends there, comes with the lesson packs); at
+    // start-up the start goes on with the user once the window is shown.
+    if (fromMenu)
+        setModule (homeModule, true);
+    else
         fitWindowToSidebar();
 }
 
@@ -147,6 +152,14 @@ bool TopComponent::createNewUser (bool showMainWindowAfter, bool fromMenu)
     if (showMainWindowAfter && ! fromMenu)
         fitWindowToSidebar();
 
+    // From the menu the way Home is shown as loading; at start-up the start
+    // goes on with the new user (TopComponentStartUp.cpp).
+    if (fromMenu)
+    {
+        setStatusText (TRANS ("Loading"), juce::dontSendNotification);
+        startTimer (newUserTimer, kNewUserLoadingStepMs);
+    }
+
     return true;
 }
 
@@ -190,27 +203,16 @@ bool TopComponent::loadUser (bool fromMenu)
 }
 
 //==============================================================================
-bool TopComponent::askForAUser()
+void TopComponent::stepNewUserLoading()
 {
-    for (;;)
-    {
-        // Escape, or the system cancelling the box on its way out, quits.
-        bool quit = true;
-        MyAlertWindow quitQuestion (1, TRANS ("Tonequill needs a user"), "yes",
-                                    TRANS ("Would you like to quit Tonequill?"), &quit, "no");
-        if (quit)
-        {
-            quitProgram();
-            return false;
-        }
+    if (! stepLoadingAnimation())
+        return;
 
-        bool load = true;
-        MyAlertWindow userQuestion (1, TRANS ("Tonequill needs a user"), "load",
-                                    TRANS ("Would you like to load an existing user or make a new user?"), &load, "new");
+    stopTimer (newUserTimer);
+    setModule (homeModule, true);
 
-        if (load ? loadUser (false) : createNewUser (true, false))
-            return true;
-    }
+    if (! userProfile->hasWatchedVideo ("introVidWatched"))
+        autoLaunchHelpVideo ("Intro", "introVidWatched", false, false, false, false);
 }
 
 } // namespace tonequill

@@ -7,8 +7,6 @@
 #include "ScopedUnprivilegedFileAccess.h"
 #include "app/window/MainWindow.h"
 #include "lessons/SidebarComponent.h"
-#include "users/UserComponent.h"
-#include "users/UserWindow.h"
 
 using namespace tonequill;
 using namespace tonequill::test;
@@ -32,19 +30,6 @@ namespace
         {
             content.reset();
             UserContentTest::TearDown();
-        }
-
-        /** The dialog's answer: the name typed, the help-video switch turned off or not, then ENTER. */
-        static std::function<void (UserWindow&)> enter (const juce::String& name, bool helpVideosOff = false)
-        {
-            return [=] (UserWindow& window)
-            {
-                auto& page = *window.content->page;
-                page.emailText->setText (name);
-                if (helpVideosOff)
-                    page.autoHelpButton->triggerClick();
-                window.content->enterButton->triggerClick();
-            };
         }
 
         /** Runs createNewUser with the dialog answered as told. */
@@ -96,7 +81,7 @@ TEST_F (CreateNewUserTest, ANewUsersFileSaysWhatTheDialogAsked)
         const auto chosen = users.getChildFile (juce::String (c.typed).trim().replace ("/", "_") + ".tql");
         fileAnswers = { chosen };
 
-        ASSERT_TRUE (create (enter (c.typed, c.helpVideosOff), c.fromMenuWithSidebarShown)) << c.what;
+        ASSERT_TRUE (create (enterNewUser (c.typed, c.helpVideosOff), c.fromMenuWithSidebarShown)) << c.what;
 
         // The save dialog proposes the typed name in the start folder: the
         // documents folder's Tonequill (made) until a user has been saved,
@@ -144,7 +129,7 @@ TEST_F (CreateNewUserTest, ACancelChangesNothing)
     const std::pair<const char*, Answer> cancels[] {
         { "Escape",                   [] (UserWindow& w) { w.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)); } },
         { "the window closed",        [] (UserWindow& w) { w.closeButtonPressed(); } },
-        { "the save dialog cancelled", enter ("Ben") },
+        { "the save dialog cancelled", enterNewUser ("Ben") },
     };
 
     for (const auto& [what, answer] : cancels)
@@ -181,7 +166,7 @@ TEST_F (CreateNewUserTest, AFolderThatCannotBeWrittenIsReportedAndTheOpenUserSta
     bool made = true;
     {
         ScopedUnprivilegedFileAccess unprivileged;
-        made = create (enter ("Ben"), true);
+        made = create (enterNewUser ("Ben"), true);
     }
     ScopedUnprivilegedFileAccess::setMode (locked, 0755);
 
@@ -236,4 +221,51 @@ TEST_F (CreateNewUserTest, TheMenusAreOffWhileTheDialogIsUp)
     EXPECT_TRUE (script.isDone());
     EXPECT_FALSE (menusWhileUp);
     EXPECT_TRUE (window.getCommandEnables().menusEnabled);
+}
+
+TEST_F (CreateNewUserTest, FromTheMenuALessonIsLeftFirstAndTheWayHomeShowsAsLoading)
+{
+    content.reset();
+    installWoodblock();
+    MainWindow window;
+    auto& shell = window.getContent();
+    skipStart (shell);
+    giveAudioOutput (shell);        // the introduction is offered at the end
+    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\""));
+    ASSERT_TRUE (shell.openUserFile (anna, true));
+
+    // A started lesson asks; "cancel" keeps it, and no dialog opens.
+    auto& lesson = showModule (shell, lessonModule);
+    lesson.resumable = true;
+    {
+        ModalScript noDialog;
+        answers = { MyAlertWindow::Answer::no };
+        ASSERT_TRUE (window.getCommandManager().invokeDirectly (CommandIDs::newUser, false));
+        EXPECT_EQ (shell.currentModule.get(), &lesson);
+        EXPECT_EQ (boxTitles(), juce::StringArray ({ "Are you sure you want to create a New User?" }));
+    }
+
+    // "yes" goes Home before the dialog opens.
+    int kindDuringTheDialog = 0;
+    ModalScript script;
+    script.then<UserWindow> ([&] (UserWindow& w)
+    {
+        kindDuringTheDialog = shell.moduleType;
+        enterNewUser ("Cleo") (w);
+    });
+    fileAnswers = { users.getChildFile ("Cleo.tql") };
+    ASSERT_TRUE (window.getCommandManager().invokeDirectly (CommandIDs::newUser, false));
+
+    EXPECT_TRUE (script.isDone());
+    EXPECT_EQ (kindDuringTheDialog, homeModule);
+    EXPECT_EQ (shell.userProfile->username, "Cleo");
+    EXPECT_TRUE (shell.statusText.startsWith ("Loading"));
+
+    // The animation ends on Home, greeting the new user.
+    ASSERT_TRUE (pumpUntil ([&] { return shell.statusText.startsWith ("Hey"); }));
+    EXPECT_EQ (shell.statusText, "Hey Cleo");
+    EXPECT_EQ (shell.moduleType, homeModule);
+    EXPECT_FALSE (shell.isTimerRunning (TopComponent::newUserTimer));
+    EXPECT_EQ (readXml (users.getChildFile ("Cleo.tql"))->getStringAttribute ("introVidWatched"), "true")
+        << "then the introduction, for a user who wants help videos";
 }

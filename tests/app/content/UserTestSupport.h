@@ -13,6 +13,8 @@
 #include "app/settings/SettingsDocuments.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/dialogs/FileDialogs.h"
+#include "users/UserComponent.h"
+#include "users/UserWindow.h"
 
 namespace tonequill::test
 {
@@ -52,6 +54,34 @@ inline juce::String userFileText (const juce::String& attributes, const juce::St
            + "</updates>\r\n</props>\r\n";
 }
 
+/** Puts the core course where new users copy it from. */
+inline void installCoreCourse()
+{
+    const juce::File course (contentFolder + "Challenges/The Groundwork/Master.xml");
+    ASSERT_TRUE (course.getParentDirectory().createDirectory());
+    ASSERT_TRUE (course.replaceWithText (kCoreCourse));
+}
+
+/** The new-user dialog's answer for a ModalScript: the name typed, the
+    help-video switch turned off or not, then ENTER. */
+inline std::function<void (UserWindow&)> enterNewUser (const juce::String& name, bool helpVideosOff = false)
+{
+    return [=] (UserWindow& window)
+    {
+        auto& page = *window.content->page;
+        page.emailText->setText (name);
+        if (helpVideosOff)
+            page.autoHelpButton->triggerClick();
+        window.content->enterButton->triggerClick();
+    };
+}
+
+/** Closes the new-user dialog as its window's close button does. */
+inline void closeNewUserDialog (UserWindow& window)
+{
+    window.closeButtonPressed();
+}
+
 class UserContentTest : public ContentTest
 {
 protected:
@@ -72,9 +102,7 @@ protected:
         users = root.getChildFile ("Users");
         ASSERT_TRUE (users.createDirectory());
 
-        const juce::File course (contentFolder + "Challenges/The Groundwork/Master.xml");
-        ASSERT_TRUE (course.getParentDirectory().createDirectory());
-        ASSERT_TRUE (course.replaceWithText (kCoreCourse));
+        installCoreCourse();
 
         boxResponder = std::make_unique<ScopedAlertResponder> ([this] (const MyAlertWindow::Request& request)
         {
