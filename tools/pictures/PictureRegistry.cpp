@@ -20,6 +20,7 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getHelpVideoPictures();
 PictureList getUserPictures();
 
 PictureList getAllPictures()
@@ -41,6 +42,7 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getHelpVideoPictures,
                           getUserPictures })
     {
         const auto entries = family();
