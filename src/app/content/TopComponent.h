@@ -222,10 +222,13 @@ public:
     UserStart askHowToGoOn();
 
     /** What follows a user found at start-up: a new user opens the stored
-        devices and sets them up in the first-setup dialog; the standalone
-        synth opens; a new user is offered the introduction, after which the
-        window appears (at once without it). */
+        devices and sets them up in the first-setup dialog, and one who wants
+        help videos sees the introduction; then the standalone synth opens
+        and the window appears. */
     void goOnWithUser (UserStart start);
+
+    /** The introduction plays at start-up: the synth opens with the window. */
+    bool synthAfterIntroduction = false;
 
     /** Ends the program; tests put their own in its place. */
     std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };

@@ -5,6 +5,7 @@
 
 #include "TopComponent.h"
 
+#include <utility>
 #include "HeaderGeometry.h"
 #include "app/settings/ProgramFlags.h"
 #include "app/window/MainWindow.h"
@@ -158,6 +159,9 @@ void TopComponent::timerCallback (int timerID)
         stopTimer (showWindowTimer);
         setUpSidebar();
         fitWindowToSidebar();
+
+        if (std::exchange (synthAfterIntroduction, false))
+            openStandaloneSynth();
     }
     else if (timerID == newUserTimer)
     {

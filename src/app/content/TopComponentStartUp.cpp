@@ -170,16 +170,21 @@ void TopComponent::goOnWithUser (UserStart start)
         // As an opened user does, with the devices of the stored set-up.
         openStoredDevices();
         openDeviceSettings (true);
+
+        // A new user who wants help videos sees the introduction first; the
+        // window and the synth come once it has closed (timer 0), so that no
+        // other film is offered while it plays.
+        if (userProfile->autoLaunchHelpVids)
+        {
+            synthAfterIntroduction = true;
+            launchHelpVideo ("Intro", "introVidWatched", true, false, false, false);
+            return;
+        }
     }
 
     openStandaloneSynth();
 
-    // A new user's introduction plays over the synth and shows the window
-    // once it closes. It comes after the switch, whose own offers (Home
-    // offers a video that follows the introduction) must not take its place.
-    if (start == UserStart::created && userProfile->autoLaunchHelpVids)
-        autoLaunchHelpVideo ("Intro", "introVidWatched", true, false, false, false);
-    else if (mainWindow == nullptr || ! mainWindow->isVisible())
+    if (mainWindow == nullptr || ! mainWindow->isVisible())
         showWindowSoon();
 }
 

@@ -8,6 +8,7 @@
 #include "UserTestSupport.h"
 #include "ModalScript.h"
 #include "app/window/MainWindow.h"
+#include "lessons/help/HelpVideoWindow.h"
 #include "synthpanel/StandaloneComponent.h"
 
 using namespace tonequill;
@@ -39,8 +40,10 @@ namespace
         /** The program's window, its start left to run, with an output device. */
         TopComponent& startProgram (std::vector<FakeDeviceInfo> outputs = { { "Stereo Out", 2 } })
         {
+            installHelpFilms();
             window = std::make_unique<MainWindow>();
             auto& content = window->getContent();
+            useFakeFilms (content);
             dialog.attach (content);
             content.quitProgram = [this] { ++quits; };
             useFakeType (content.deviceManager, outputs);
@@ -84,15 +87,29 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
             enterNewUser (file.getFileNameWithoutExtension(), ! helpVideos) (w);
         });
 
+        // With help videos on, the introduction plays before the window and
+        // the synth; the synth then offers its own film.
+        bool hiddenDuringTheIntroduction = false;
+        int screenDuringTheIntroduction = -1;
+        if (helpVideos)
+            script.then<HelpVideoWindow> ([&] (HelpVideoWindow& film)
+                  {
+                      hiddenDuringTheIntroduction = ! window->isVisible();
+                      screenDuringTheIntroduction = window->getContent().moduleType;
+                      film.closeButtonPressed();
+                  })
+                  .then<HelpVideoWindow> ([] (HelpVideoWindow& film) { film.closeButtonPressed(); });
+
         bool hiddenDuringTheDevices = false;
         dialog.openings.clear();
         dialog.whileOpen = [&] { hiddenDuringTheDevices = ! window->isVisible(); };
 
         auto& content = startProgram();
-        ASSERT_TRUE (pumpUntil ([&] { return started(); })) << script.remaining();
+        ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << script.remaining();
 
-        EXPECT_TRUE (script.isDone());
         EXPECT_TRUE (hiddenDuringTheDialog);
+        EXPECT_EQ (hiddenDuringTheIntroduction, helpVideos);
+        EXPECT_EQ (screenDuringTheIntroduction, helpVideos ? 0 : -1) << "no screen while it plays";
         EXPECT_TRUE (hiddenDuringTheDevices);
         EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true })) << "the first set-up";
         ASSERT_EQ (fileRequests.size(), 1);
@@ -104,9 +121,8 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
         EXPECT_EQ (content.userProfile->userFile, file);
         EXPECT_EQ (content.statusText, "Synth Loaded");
 
-        // With help videos on, the introduction was offered (and, with no
-        // help-video window yet, marked seen as it closed at once).
         EXPECT_EQ (readXml (file)->getStringAttribute ("introVidWatched"), helpVideos ? "true" : "false");
+        EXPECT_EQ (readXml (file)->getStringAttribute ("standaloneVidWatched"), helpVideos ? "true" : "false");
         EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
     }
 }
@@ -156,7 +172,7 @@ TEST_F (StartUpTest, AMissingLastUserAsksWhetherToLoadOneOrMakeOne)
 
         ModalScript script;
         if (c.made)
-            script.then<UserWindow> (enterNewUser ("Cleo"));
+            script.then<UserWindow> (enterNewUser ("Cleo", true));
 
         auto& content = startProgram();
         ASSERT_TRUE (pumpUntil ([&] { return started(); })) << c.what;
@@ -200,7 +216,7 @@ TEST_F (StartUpTest, ADamagedLastUserKeepsTheWindowHiddenWhileItAsks)
     script.then<UserWindow> ([&] (UserWindow& w)
     {
         shownDuringTheDialog = window->isVisible();
-        enterNewUser ("Ben") (w);
+        enterNewUser ("Ben", true) (w);
     });
 
     auto& content = startProgram();
@@ -257,7 +273,7 @@ TEST_F (StartUpTest, EachCancelAsksAgainUntilAUserIsOpenOrTheUserQuits)
         ModalScript script;
         script.then<UserWindow> (closeNewUserDialog);
         for (int i = 0; i < c.namesEntered; ++i)
-            script.then<UserWindow> (enterNewUser ("Cleo"));
+            script.then<UserWindow> (enterNewUser ("Cleo", true));
 
         auto& content = startProgram();
         if (c.userOpen)

@@ -69,7 +69,7 @@ TEST_F (TopComponentTest, TheStartReportsAMovedSettingsFileAndMissingContentOnce
     test::installCoreCourse();
     ScopedFileDialogResponder files ([this] (const FileDialogRequest&) { return root.getChildFile ("Anna.tql"); });
     test::ModalScript script;
-    script.then<UserWindow> (test::enterNewUser ("Anna"));
+    script.then<UserWindow> (test::enterNewUser ("Anna", true));
 
     MainWindow window;
     auto& content = window.getContent();

@@ -55,9 +55,11 @@ protected:
             && content.currentModule != nullptr && content.currentModule->isVisible();
     }
 
-    /** The name typed into the new-user dialog's field as the keyboard does, then Return. */
+    /** The name typed into the new-user dialog's field as the keyboard does,
+        then Return; the help videos, which have tests of their own, are off. */
     static void typeNameAndReturn (UserWindow& dialog, const juce::String& name)
     {
+        dialog.content->page->autoHelpButton->setToggle (false);
         auto& field = *dialog.content->page->emailText;
         field.grabKeyboardFocus();
         for (auto character : name)

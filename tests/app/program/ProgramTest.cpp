@@ -36,10 +36,11 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStart
     EXPECT_TRUE (userFile.existsAsFile());
     EXPECT_TRUE (recorded()) << settings.loadFileAsString();
 
-    // Then the devices; without an output the synth is refused with the
-    // message and the device settings once more, and so is the introduction.
+    // Then the devices; without an output the introduction is refused with
+    // the message and the device settings once more, and so is the synth,
+    // whose refusal goes Home, which offers the details video first.
     ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
-    for (const auto* refused : { "the synth", "the introduction" })
+    for (const auto* refused : { "the introduction", "the details video", "the synth" })
     {
         ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << refused << ": the no-output box";
         ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000)) << refused;
@@ -74,13 +75,10 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStart
     EXPECT_EQ (geometryOf (told).getHeight(), 216) << "a message box, not the new-user dialog";
     EXPECT_TRUE (waitForWindow (*beside, "Tonequill", 100).isNotEmpty()) << "the user's window is up";
 
-    // Without an output it is told so for the synth, and for the help video
-    // that Home offers after the introduction.
-    for (const auto* refused : { "the synth", "the details video" })
-    {
-        ASSERT_TRUE (dismissWithEscape (*beside, "", 5000)) << refused << ": the no-output box";
-        ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000)) << refused;
-    }
+    // Without an output it is told so for the synth; Anna has seen the
+    // details video's offer already.
+    ASSERT_TRUE (dismissWithEscape (*beside, "", 5000)) << "the synth: the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000)) << "the synth";
     const auto besideWindow = waitForWindow (*beside, "Tonequill", 15000);
     ASSERT_TRUE (besideWindow.isNotEmpty()) << beside->errorText();
 
