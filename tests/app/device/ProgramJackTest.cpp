@@ -42,10 +42,10 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineTheSynthOpensA
     auto contentStep = start (TONEQUILL_CONTENT_STEP, machine, { TONEQUILL_BUILT_CONTENT });
     ASSERT_EQ (contentStep->waitForExit (10000), 0) << contentStep->errorText();
 
-    // The first run's new user and device settings, closed as they come;
-    // nothing else asks.
+    // The first run's new user, without help videos, and the device
+    // settings, closed as they come; nothing else asks.
     auto program = start (TONEQUILL_PROGRAM, machine);
-    ASSERT_TRUE (createFirstUser (*program, "Anna", 15000)) << program->errorText();
+    ASSERT_TRUE (createFirstUser (*program, "Anna", 15000, false)) << program->errorText();
     ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
     const auto window = waitForWindow (*program, "Tonequill", 15000);
     ASSERT_TRUE (window.isNotEmpty()) << program->errorText();

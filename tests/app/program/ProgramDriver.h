@@ -227,11 +227,18 @@ inline bool dismissWithEscape (Process& process, const juce::String& name, int m
 }
 
 /** A first run's new user, as a user makes one: the name typed into the
-    new-user dialog (the first window without a name) and Return, then Return
-    in the save dialog, which saves where it proposes. */
-inline bool createFirstUser (Process& process, const juce::String& name, int milliseconds)
+    new-user dialog (the first window without a name), with the help videos
+    switched off or not, and Return, then Return in the save dialog, which
+    saves where it proposes. */
+inline bool createFirstUser (Process& process, const juce::String& name, int milliseconds, bool helpVideos = true)
 {
-    return answerWithKeys (process, "", { "type --delay 40 '" + name + "'", "key Return" }, milliseconds)
+    // The help-video switch sits at (165, 158) in the dialog, the focused window.
+    juce::StringArray keys;
+    if (! helpVideos)
+        keys.add ("getwindowfocus mousemove --window %1 171 164 click 1");
+    keys.addArray ({ "type --delay 40 '" + name + "'", "key Return" });
+
+    return answerWithKeys (process, "", keys, milliseconds)
         && answerWithKeys (process, "Save New User...", { "key Return" }, 5000);
 }
 
