@@ -30,6 +30,7 @@
 #include "lessons/help/HelpVideoOwner.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"
+#include "online/LessonPackBox.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
 #include "synthpanel/SynthScreenShell.h"
@@ -40,7 +41,6 @@ namespace tonequill
 {
 
 class HelpVideoWindow;
-class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
@@ -54,6 +54,7 @@ class TopComponent : public juce::Component,
                      public SynthScreenShell,
                      public SynthHostOwner,
                      public HelpVideoOwner,
+                     public LessonPackBox::Owner,
                      public UserProfile::Owner
 {
 public:
@@ -110,6 +111,7 @@ public:
     {
         showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
         newUserTimer = 2,           // a new user from the menu: "Loading" on the way Home
+        packLoadingTimer = 3,       // a lesson pack chosen: "Loading" on the way Home
         homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
         lessonReadyTimer = 5,
         standaloneReadyTimer = 6,
@@ -119,6 +121,7 @@ public:
 
     static constexpr int kReadinessPollMs = 60;
     static constexpr int kNewUserLoadingStepMs = 100;
+    static constexpr int kPackLoadingStepMs = 60;
     static constexpr int kShowWindowDelayMs = 300;
 
     /** The readiness timer of a kind of screen; -1 for any other value. */
@@ -227,8 +230,9 @@ public:
         and the window appears. */
     void goOnWithUser (UserStart start);
 
-    /** The introduction plays at start-up: the synth opens with the window. */
-    bool synthAfterIntroduction = false;
+    /** A film plays at start-up (the introduction, or one the user's Home
+        offered): the synth opens once it has closed. */
+    bool synthAfterHelpVideo = false;
 
     /** Ends the program; tests put their own in its place. */
     std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
@@ -239,6 +243,22 @@ public:
     /** From the menu, a new user's "Loading" animation, which ends on Home
         and then offers the introduction (the timer newUserTimer). */
     void stepNewUserLoading();
+
+    //==============================================================================
+    // Lesson packs (TopComponentLessonPacks.cpp).
+
+    /** Makes an installed pack the user's course and goes Home, with the
+        "Loading" animation (timer packLoadingTimer) or at once; a pack loaded
+        for the first time then plays its launch film. A refused pack is
+        reported and changes nothing; returns whether the pack was loaded. */
+    bool loadLessonPack (const juce::String& packName, bool showLoading) override;
+
+    /** One step of a chosen pack's "Loading" animation, which ends on Home. */
+    void stepPackLoading();
+
+    /** Opens the lesson-pack downloads. The download window is not built
+        yet: until it is, there is nothing to open. */
+    void downloadLessonPacks() override;
 
     //==============================================================================
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;

@@ -5,7 +5,6 @@
 
 #include "TopComponent.h"
 
-#include <utility>
 #include "HeaderGeometry.h"
 #include "app/settings/ProgramFlags.h"
 #include "app/window/MainWindow.h"
@@ -159,13 +158,14 @@ void TopComponent::timerCallback (int timerID)
         stopTimer (showWindowTimer);
         setUpSidebar();
         fitWindowToSidebar();
-
-        if (std::exchange (synthAfterIntroduction, false))
-            openStandaloneSynth();
     }
     else if (timerID == newUserTimer)
     {
         stepNewUserLoading();
+    }
+    else if (timerID == packLoadingTimer)
+    {
+        stepPackLoading();
     }
     else if (timerID >= homeReadyTimer && timerID <= taskReadyTimer)
     {
@@ -191,7 +191,7 @@ void TopComponent::setUpSidebar()
     if (sidebar == nullptr)
     {
         createSidebar (sidebarVisible);
-        lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox");
+        lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", *this);
         addChildComponent (*lessonPackBox);
         lessonPackBox->setVisible (sidebarVisible);
     }

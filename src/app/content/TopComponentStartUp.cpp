@@ -23,6 +23,7 @@
 #include "app/settings/SettingsDocuments.h"
 #include "app/window/MainWindow.h"
 #include "ui/alerts/MyAlertWindow.h"
+#include "users/CourseTree.h"
 #include "ContentCheck.h"
 
 namespace tonequill
@@ -95,8 +96,16 @@ void TopComponent::startFirstRun()
     }
 
     // The first user is made with the window still hidden: it appears once
-    // the devices are set up (and the introduction has played).
-    goOnWithUser (findAUser (UserStart::created, false));
+    // the devices are set up (and the introduction has played). A first
+    // user starts with the pack the installation names, if it names one.
+    const auto start = findAUser (UserStart::created, false);
+
+    if (start == UserStart::created)
+        if (const auto* pack = findChildWithTag (adjustmentsXml.get(), "firstTimePack"))
+            if (const auto name = pack->getStringAttribute ("name"); name.isNotEmpty())
+                lessonPackBox->selectLessonPack (name, false);
+
+    goOnWithUser (start);
 }
 
 void TopComponent::openLastUser()
@@ -172,17 +181,22 @@ void TopComponent::goOnWithUser (UserStart start)
         openDeviceSettings (true);
 
         // A new user who wants help videos sees the introduction first; the
-        // window and the synth come once it has closed (timer 0), so that no
-        // other film is offered while it plays.
+        // window and the synth come once it has closed, so that no other
+        // film is offered while it plays.
         if (userProfile->autoLaunchHelpVids)
         {
-            synthAfterIntroduction = true;
+            synthAfterHelpVideo = true;
             launchHelpVideo ("Intro", "introVidWatched", true, false, false, false);
             return;
         }
     }
 
-    openStandaloneSynth();
+    // The user's course opened on Home, which may have offered a film: the
+    // synth, which offers its own, waits for it.
+    if (helpVideoWindow != nullptr)
+        synthAfterHelpVideo = true;
+    else
+        openStandaloneSynth();
 
     if (mainWindow == nullptr || ! mainWindow->isVisible())
         showWindowSoon();

@@ -17,6 +17,7 @@
 #include "online/UsageStatistics.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/dialogs/FileDialogs.h"
+#include "ui/text/DisplayUpperCase.h"
 #include "users/NewUserDocument.h"
 #include "users/NewUserFile.h"
 #include "users/UserAttributes.h"
@@ -74,12 +75,12 @@ void TopComponent::openAcceptedUser (const juce::File& file, std::unique_ptr<juc
     lookAndFeel.changeKnobNotches = readUserFlag (userProfile->props.get(), UserFlag::changeKnobNotches);
     setUpSidebar();
 
-    // The user's course opens on Home: from the menu at once (the lesson-pack
-    // box, whose selection ends there, comes with the lesson packs); at
-    // start-up the start goes on with the user once the window is shown.
-    if (fromMenu)
-        setModule (homeModule, true);
-    else
+    // The user's pack becomes the course, which ends on Home: from the menu
+    // through the "Loading" animation. At start-up the window is shown and
+    // the start goes on with the user.
+    lessonPackBox->selectLessonPack (getCurrentSection (userProfile->props.get()), fromMenu);
+
+    if (! fromMenu)
         fitWindowToSidebar();
 }
 
@@ -148,6 +149,7 @@ bool TopComponent::createNewUser (bool showMainWindowAfter, bool fromMenu)
     lookAndFeel.changeKnobNotches = readUserFlag (userProfile->props.get(), UserFlag::changeKnobNotches);
 
     setUpSidebar();
+    lessonPackBox->label.setText (toDisplayUpperCase (TRANS (kCorePackName)), juce::dontSendNotification);
 
     if (showMainWindowAfter && ! fromMenu)
         fitWindowToSidebar();

@@ -233,6 +233,7 @@ TEST_F (CreateNewUserTest, FromTheMenuALessonIsLeftFirstAndTheWayHomeShowsAsLoad
     giveAudioOutput (shell);        // the introduction is offered at the end
     const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\""));
     ASSERT_TRUE (shell.openUserFile (anna, true));
+    ASSERT_TRUE (pumpUntil ([&] { return ! shell.isTimerRunning (TopComponent::packLoadingTimer); })) << "Anna's pack";
 
     // A started lesson asks; "cancel" keeps it, and no dialog opens.
     auto& lesson = showModule (shell, lessonModule);

@@ -21,6 +21,11 @@ namespace
         {
             UserContentTest::SetUp();
             writeSettings();
+
+            // The test course's second section is an installed pack of its own.
+            const juce::File second (contentFolder + "Challenges/Second/Master.xml");
+            ASSERT_TRUE (second.getParentDirectory().createDirectory());
+            ASSERT_TRUE (second.replaceWithText ("<master name=\"Second\"/>"));
             anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\" currentLevel=\"A\" currentLesson=\"a1\""));
             content = std::make_unique<TopComponent> (nullptr);
             content->cancelPendingUpdate();
@@ -73,7 +78,8 @@ TEST_F (OpenUserFileTest, OnlyAUserFileIsOpenedAndARefusedOneChangesNothing)
         { "progress named by numbers",    userFileText ("username=\"Ben\"", "<progress 0=\"2\" 1=\"3\" p2=\"1\"/>"),
                                                                                              true,  "Ben",  "The Groundwork" },
         { "a name holding \" 5=\"",       userFileText ("username=\"Ben 5=x\" note=\"a 7=b\""), true, "Ben 5=x", "The Groundwork" },
-        { "a section that is no more",    userFileText ("username=\"Ben\" currentSection=\"Gone\""),
+        // A pack that is not installed is reported, and the core pack opens.
+        { "a pack that is no more",       userFileText ("username=\"Ben\" currentSection=\"Gone\""),
                                                                                              true,  "Ben",  "The Groundwork" },
         { "the second section",           userFileText ("username=\"Ben\" currentSection=\"Second\""),
                                                                                              true,  "Ben",  "Second" },
@@ -124,7 +130,9 @@ TEST_F (OpenUserFileTest, OnlyAUserFileIsOpenedAndARefusedOneChangesNothing)
         }
 
         EXPECT_EQ (content->userProfile->userFile, ben) << c.what;
-        EXPECT_TRUE (boxes.isEmpty()) << c.what;
+        const bool packGone = juce::String (c.what) == "a pack that is no more";
+        EXPECT_EQ (boxTitles(), packGone ? juce::StringArray ({ "Gone has not been downloaded yet" }) : juce::StringArray())
+            << c.what;
 
         // The sidebar's state is saved into the opened file, so it is written,
         // repaired; with no device set-up stored, so is the settings file.
@@ -134,7 +142,8 @@ TEST_F (OpenUserFileTest, OnlyAUserFileIsOpenedAndARefusedOneChangesNothing)
         for (int i = 0; i < original->getNumAttributes(); ++i)
         {
             const auto name = original->getAttributeName (i);
-            EXPECT_EQ (back->getStringAttribute (name), original->getAttributeValue (i)) << c.what << ": " << name;
+            const auto expected = packGone && name == "currentSection" ? kCorePackName : original->getAttributeValue (i);
+            EXPECT_EQ (back->getStringAttribute (name), expected) << c.what << ": " << name;
         }
         const auto settings = usersMasterFile.loadFileAsString();
         EXPECT_NE (settings, settingsBefore) << c.what;

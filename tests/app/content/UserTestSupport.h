@@ -50,7 +50,7 @@ inline juce::String userFileText (const juce::String& attributes, const juce::St
            "<lesson name=\"a1\" path=\"01 a1\" ul=\"true\" finished=\"false\">" + lessonContent + "</lesson>"
            "<lesson name=\"a2\" path=\"02 a2\" ul=\"false\" finished=\"false\"/></level></section>"
            "<section name=\"Second\"><level name=\"S\" path=\"01 S\"><lesson name=\"s1\" path=\"01 s1\"/></level></section>"
-           "</" + master + ">\r\n<loadedPacks><pack name=\"The Groundwork\"/></loadedPacks>\r\n<updates>" + updates
+           "</" + master + ">\r\n<loadedPacks><pack name=\"The Groundwork\"/><pack name=\"Second\"/></loadedPacks>\r\n<updates>" + updates
            + "</updates>\r\n</props>\r\n";
 }
 

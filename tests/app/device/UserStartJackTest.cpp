@@ -160,8 +160,8 @@ TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
     ASSERT_EQ (fileRequests.size(), 1);
     EXPECT_EQ (fileRequests[0].title, "Choose a User to load");
     EXPECT_EQ (content.userProfile->username, "Ben");
+    EXPECT_TRUE (pumpUntil ([&] { return content.statusText == "Hey Ben"; })) << "Home, after the pack's Loading";
     EXPECT_EQ (content.moduleType, homeModule);
-    EXPECT_EQ (content.statusText, "Hey Ben");
     EXPECT_TRUE (window->isVisible());
 
     const auto settings = readXml (usersMasterFile);
