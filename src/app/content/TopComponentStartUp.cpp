@@ -97,13 +97,21 @@ void TopComponent::startFirstRun()
 
     // The first user is made with the window still hidden: it appears once
     // the devices are set up (and the introduction has played). A first
-    // user starts with the pack the installation names, if it names one.
+    // user starts with the pack the installation names, if it names one,
+    // whose launch film needs the devices open.
     const auto start = findAUser (UserStart::created, false);
 
     if (start == UserStart::created)
+    {
         if (const auto* pack = findChildWithTag (adjustmentsXml.get(), "firstTimePack"))
+        {
             if (const auto name = pack->getStringAttribute ("name"); name.isNotEmpty())
+            {
+                openStoredDevices();
                 lessonPackBox->selectLessonPack (name, false);
+            }
+        }
+    }
 
     goOnWithUser (start);
 }
@@ -176,8 +184,11 @@ void TopComponent::goOnWithUser (UserStart start)
 
     if (start == UserStart::created)
     {
-        // As an opened user does, with the devices of the stored set-up.
-        openStoredDevices();
+        // As an opened user does, with the devices of the stored set-up
+        // (unless the first run's pack has opened them already).
+        if (deviceManager.getCurrentAudioDevice() == nullptr)
+            openStoredDevices();
+
         openDeviceSettings (true);
 
         // A new user who wants help videos sees the introduction first; the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "UserTestSupport.h"
 #include "ModalScript.h"
+#include "app/settings/SettingsDocuments.h"
 #include "app/window/MainWindow.h"
 #include "lessons/help/HelpVideoWindow.h"
 #include "synthpanel/StandaloneComponent.h"
@@ -125,6 +126,42 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
         EXPECT_EQ (readXml (file)->getStringAttribute ("standaloneVidWatched"), helpVideos ? "true" : "false");
         EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
     }
+}
+
+TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmBeforeTheSynth)
+{
+    const juce::File pack (contentFolder + "Challenges/Bass/Master.xml");
+    ASSERT_TRUE (pack.getParentDirectory().createDirectory());
+    ASSERT_TRUE (pack.replaceWithText ("<master name=\"Bass\"/>"));
+    touch (contentFolder + "Demonstrations/Bass/Launch.mp4");
+    touch (contentFolder + "Demonstrations/Bass/Launch.mp3");
+    ASSERT_TRUE (getAdjustmentsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (getAdjustmentsFile().replaceWithText ("<adjust><firstTimePack name=\"Bass\"/></adjust>"));
+
+    const auto file = documentsFile ("Anna.tql");
+    fileAnswers = { file };
+    juce::String film;
+    bool synthDuringTheFilm = true;
+    ModalScript script;
+    script.then<UserWindow> (enterNewUser ("Anna", true))
+          .then<HelpVideoWindow> ([&] (HelpVideoWindow& launchFilm)
+          {
+              film = launchFilm.getName();
+              synthDuringTheFilm = standaloneShown();
+              launchFilm.closeButtonPressed();
+          });
+
+    auto& content = startProgram();
+    ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << script.remaining();
+
+    EXPECT_EQ (film, "Bass");
+    EXPECT_FALSE (synthDuringTheFilm) << "the synth, which offers its own film, waits";
+    EXPECT_EQ (content.lessonPackBox->label.getText(), "BASS");
+    const auto saved = readXml (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("currentSection"), "Bass");
+    EXPECT_TRUE (file.loadFileAsString().contains ("<pack name=\"Bass\"/>"));
+    EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
 }
 
 TEST_F (StartUpTest, ALaterStartOpensTheLastUserWithTheStoredDevicesWithoutAsking)
