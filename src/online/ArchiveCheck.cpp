@@ -18,6 +18,7 @@ namespace
     constexpr int kEncryptedFlag = 1;
     constexpr int kStored = 0, kDeflated = 8;
     constexpr juce::uint32 kZip64Marker = 0xffffffff;
+    constexpr int kHashBufferBytes = 256 * 1024;
 
     juce::uint16 readShort (const char* p) { return juce::ByteOrder::littleEndianShort (p); }
     juce::uint32 readInt (const char* p)   { return juce::ByteOrder::littleEndianInt (p); }
@@ -164,7 +165,13 @@ juce::String checkEntryName (const juce::String& name)
 
 bool matchesSha256 (const juce::File& archive, const juce::String& expectedHex)
 {
-    return juce::SHA256 (archive).toHexString().equalsIgnoreCase (expectedHex.trim());
+    // JUCE's SHA256 (File) reads 64 bytes a call; a buffer saves a system
+    // call per block.
+    juce::FileInputStream file (archive);
+    if (! file.openedOk())
+        return false;
+    juce::BufferedInputStream in (file, kHashBufferBytes);
+    return juce::SHA256 (in).toHexString().equalsIgnoreCase (expectedHex.trim());
 }
 
 ArchiveCheck checkArchive (const juce::File& archive, const juce::File& stagingFolder, const juce::File& destination)
