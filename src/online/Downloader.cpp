@@ -187,10 +187,10 @@ Downloader::Next Downloader::runJob()
         progress.transferring = false;
     }
 
-    if (fetched.outcome == ItemTransfer::Outcome::stopped)
+    if (fetched == ItemTransfer::Outcome::stopped)
         return Next::stop;
 
-    if (fetched.outcome != ItemTransfer::Outcome::complete)
+    if (fetched != ItemTransfer::Outcome::complete)
     {
         part.remove();
         noteFailedItem();

@@ -78,14 +78,14 @@ bool ItemTransfer::probe (const juce::URL& url, int timeoutMs, const ShouldStop&
     return answered;
 }
 
-ItemTransfer::Result ItemTransfer::fetch (const Request& request, const Log& log, const Progress& progress,
-                                          const ShouldStop& shouldStop)
+ItemTransfer::Outcome ItemTransfer::fetch (const Request& request, const Log& log, const Progress& progress,
+                                           const ShouldStop& shouldStop)
 {
-    Result result;
-    const auto fail = [&log, &request] (const juce::String& why)
+    const auto fail = [this, &log, &request] (const juce::String& why)
     {
+        release();
         log ("DOWNLOAD FAIL FOR " + request.itemName + ": " + why);
-        return Result { Outcome::failed, -1 };
+        return Outcome::failed;
     };
 
     const auto& part = request.part;
@@ -120,50 +120,40 @@ ItemTransfer::Result ItemTransfer::fetch (const Request& request, const Log& log
         if (shouldStop())
         {
             log ("break 2");
-            return { Outcome::stopped, -1 };
+            return Outcome::stopped;
         }
         log ("DOWNLOAD FAIL: no inputstream for " + request.itemName);
-        return { Outcome::noStream, -1 };
+        return Outcome::noStream;
     }
 
     log ("inputstream valid");
 
-    juce::int64 start = 0;
+    juce::int64 start = 0, length = -1;
     if (resumeFrom > 0 && statusCode == kPartialContent)
     {
         const auto range = transfer->getResponseHeaders()["Content-Range"];
         juce::int64 first = 0, last = 0, total = 0;
         if (! parseContentRange (range, first, last, total) || first != resumeFrom || total != knownTotal
             || last != total - 1)
-        {
-            release();
             return fail ("the range \"" + range + "\" does not continue the " + juce::String (resumeFrom)
                          + " bytes of " + juce::String (knownTotal) + " received");
-        }
         start = resumeFrom;
-        result.length = knownTotal;
+        length = knownTotal;
     }
     else if (isWholeSuccess (statusCode))
     {
-        result.length = transfer->getTotalLength();
+        length = transfer->getTotalLength();
     }
     else
     {
-        release();
         return fail ("status code " + juce::String (statusCode));
     }
 
-    if (result.length < 0)
-    {
-        release();
-        return fail ("streamSize is " + juce::String (result.length) + " download size is 0");
-    }
+    if (length < 0)
+        return fail ("streamSize is " + juce::String (length) + " download size is 0");
 
-    if (start == 0 && ! part.writeTotal (result.length))
-    {
-        release();
+    if (start == 0 && ! part.writeTotal (length))
         return fail ("the part file cannot be written in " + part.bytes.getParentDirectory().getFullPathName());
-    }
 
     auto received = start;
     bool written = true;
@@ -173,10 +163,10 @@ ItemTransfer::Result ItemTransfer::fetch (const Request& request, const Log& log
                   && out.getPosition() == start;
 
         std::vector<char> chunk (kChunkBytes);
-        progress (received, result.length);
+        progress (received, length);
 
         // Never more than one chunk past the announced length.
-        while (written && received <= result.length && ! shouldStop())
+        while (written && received <= length && ! shouldStop())
         {
             const auto got = transfer->read (chunk.data(), (int) chunk.size());
             if (got <= 0)
@@ -184,7 +174,7 @@ ItemTransfer::Result ItemTransfer::fetch (const Request& request, const Log& log
 
             written = out.write (chunk.data(), (size_t) got);
             received += got;
-            progress (received, result.length);
+            progress (received, length);
         }
 
         out.flush();
@@ -195,22 +185,17 @@ ItemTransfer::Result ItemTransfer::fetch (const Request& request, const Log& log
     if (shouldStop())
     {
         log ("break 1");
-        return { Outcome::stopped, result.length };
+        return Outcome::stopped;
     }
 
     if (! written)
         return fail ("the part file " + part.bytes.getFullPathName() + " cannot be written");
 
-    if (received != result.length)
-    {
-        log ("DOWNLOAD FAIL FOR " + request.itemName + ": streamSize is " + juce::String (result.length)
-             + " download size is " + juce::String (received));
-        return { Outcome::failed, result.length };
-    }
+    if (received != length)
+        return fail ("streamSize is " + juce::String (length) + " download size is " + juce::String (received));
 
-    log ("streamSize: " + juce::String (result.length));
-    result.outcome = Outcome::complete;
-    return result;
+    log ("streamSize: " + juce::String (length));
+    return Outcome::complete;
 }
 
 } // namespace tonequill

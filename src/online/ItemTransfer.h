@@ -53,18 +53,12 @@ public:
 
     enum class Outcome { complete, noStream, stopped, failed };
 
-    struct Result
-    {
-        Outcome outcome = Outcome::failed;
-        juce::int64 length = -1;   // the whole archive's announced length
-    };
-
     ItemTransfer() = default;
 
     /** A POST without parameters; true when a stream came back. */
     bool probe (const juce::URL& url, int timeoutMs, const ShouldStop& shouldStop);
 
-    Result fetch (const Request& request, const Log& log, const Progress& progress, const ShouldStop& shouldStop);
+    Outcome fetch (const Request& request, const Log& log, const Progress& progress, const ShouldStop& shouldStop);
 
     /** Stops the request in hand, if there is one. */
     void cancel();

@@ -101,6 +101,51 @@ TEST_F (DownloaderPauseTest, APausedItemResumesWhereItStopped)
     }
 }
 
+TEST_F (DownloaderPauseTest, APartTheServiceDoesNotContinueIsFetchedAgainWhole)
+{
+    // A part whose total is not the service's: the 206 names another total.
+    usePack ("plain", "items=normal");
+    const juce::File archive (juce::File (TONEQUILL_WEB_PACKS).getChildFile ("plain/g2i1-Plain-Pack.zip"));
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (archive.loadFileAsData (bytes));
+    const auto part = partOf (1, 0);
+    ASSERT_TRUE (getDownloadsFolder().createDirectory());
+    ASSERT_TRUE (part.bytes.replaceWithData (bytes.getData(), 1000));
+    ASSERT_TRUE (part.writeTotal ((juce::int64) bytes.getSize() + 1));
+
+    EXPECT_EQ (runOnce(), "finished");
+    EXPECT_TRUE (isRecorded (1, 0));
+    EXPECT_EQ (countGets ("g2i1-Plain-Pack.zip"), 2);
+    EXPECT_TRUE (lastRunLog().joinIntoString ("\n").contains ("does not continue the 1000 bytes of " + juce::String ((int) bytes.getSize() + 1)));
+    EXPECT_FALSE (part.bytes.exists());
+}
+
+TEST (ContentRange, OnlyAWholeRangeWithinItsTotalIsRead)
+{
+    struct { const char* text; bool read; juce::int64 first, last, total; } cases[] = {
+        { "bytes 100-199/200", true,  100, 199, 200 },
+        { " bytes 0-0/1 ",     true,  0,   0,   1 },
+        { "bytes 5-4/10",      false, 0,   0,   0 },
+        { "bytes 0-10/10",     false, 0,   0,   0 },
+        { "bytes */10",        false, 0,   0,   0 },
+        { "bytes 0-9/*",       false, 0,   0,   0 },
+        { "bytes -1-9/10",     false, 0,   0,   0 },
+        { "items 0-9/10",      false, 0,   0,   0 },
+        { "",                  false, 0,   0,   0 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::int64 first = 0, last = 0, total = 0;
+        EXPECT_EQ (parseContentRange (c.text, first, last, total), c.read) << c.text;
+        if (c.read)
+        {
+            EXPECT_EQ (first, c.first) << c.text;
+            EXPECT_EQ (last, c.last) << c.text;
+            EXPECT_EQ (total, c.total) << c.text;
+        }
+    }
+}
+
 TEST_F (DownloaderPauseTest, AStopDuringTheLastTransferLeavesItUnrecorded)
 {
     usePack ("big", throttled (bigSpanish));

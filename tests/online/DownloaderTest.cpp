@@ -302,12 +302,16 @@ TEST_F (DownloaderTest, AnItemAlreadyRecordedIsSkippedWithoutAGet)
 TEST_F (DownloaderTest, MakeDirCopyToAndAnotherFileSystemPlaceTheItems)
 {
     // Documents on another file system, when the machine has one: the item
-    // is then copied beside its place and renamed.
+    // is then copied beside its place and renamed, and what it replaces is
+    // moved aside beside its place.
     const juce::File otherVolume ("/dev/shm");
     const auto documents = otherVolume.getChildFile ("tonequill-documents-" + juce::String ((int) getpid()));
     const bool crossing = otherVolume.isDirectory() && documents.createDirectory().wasOk();
     if (crossing)
         setenv ("TONEQUILL_DOCUMENTS", documents.getFullPathName().toRawUTF8(), 1);
+
+    // An older sheet is there: it is set aside on its own file system and replaced.
+    makeFile (getDocumentsFolder().getChildFile ("Tonequill/Cheat Sheet.txt"));
 
     usePack ("placement");
     EXPECT_EQ (runOnce(), "finished");
