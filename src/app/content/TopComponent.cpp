@@ -204,12 +204,6 @@ void TopComponent::reportStartProblems()
     }
 }
 
-bool TopComponent::performCommand (int)
-{
-    // No command's action is carried out here yet.
-    return false;
-}
-
 bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter)
 {
     // Only the quit question asks today, and it neither goes Home nor starts a
