@@ -21,7 +21,9 @@
 //        recorded. A failure anywhere leaves the install folders as they were
 //        and is retried once at once; failing again makes the status
 //        "finishedWithMissing", and the run goes on. An item retried once is
-//        not retried by this object again, in this run or a later one.
+//        not retried by this object again, in this run or a later one (an
+//        item is its group's dir and path with its name: the same name in two
+//        groups, as a pack's lessons and its films have, is two items).
 //   3. "finished" unless the run set another status; "finish".
 //
 // Pause: requestStop() signals the thread and cancels the transfer in hand.
