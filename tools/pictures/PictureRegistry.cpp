@@ -19,6 +19,8 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getStandalonePictures();
+PictureList getHelpVideoPictures();
 
 PictureList getAllPictures()
 {
@@ -37,7 +39,9 @@ PictureList getAllPictures()
                           getDevicePictures,
                           getHeaderPictures,
                           getDialogPictures,
-                          getChallengePictures })
+                          getChallengePictures,
+                          getStandalonePictures,
+                          getHelpVideoPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

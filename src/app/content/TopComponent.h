@@ -8,10 +8,14 @@
 // now (a "module"). Screens and dialogs reach these members directly.
 //
 // Its work is split over its source files: TopComponent.cpp builds and
-// releases it, requests the start-up and answers the leave question;
+// releases it and requests the start-up; TopComponentStartUp.cpp runs the
+// start-up steps; TopComponentModules.cpp switches between screens, polls a
+// new one until it is ready and asks before one is left;
 // TopComponentHeader.cpp paints the header, lays out the children, runs the
 // timers, toggles the sidebar and fits the window to it;
-// TopComponentCommands.cpp carries out the menu commands.
+// TopComponentCommands.cpp carries out the menu commands;
+// TopComponentHelpVideos.cpp launches the help videos and does the work
+// that waits for their closing.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -22,26 +26,33 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
-#include "lessons/Module.h"
+#include "lessons/help/HelpVideoOwner.h"
+#include "lessons/help/HelpVideos.h"
+#include "ui/screens/Module.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
+#include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
 
 namespace tonequill
 {
 
+class HelpVideoWindow;
 class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
+class VideoBackend;
 
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
+                     public SynthScreenShell,
                      public SynthHostOwner,
+                     public HelpVideoOwner,
                      public UserProfile::Owner
 {
 public:
@@ -52,16 +63,106 @@ public:
     ~TopComponent() override;
 
     //==============================================================================
-    // The start-up sequence, served by one asynchronous update.
+    // The start-up sequence, served by one asynchronous update, which also
+    // serves the help videos' requests (TopComponentStartUp.cpp).
     void handleAsyncUpdate() override;
+
+    /** The MIDI and audio settings dialog, modal: returns once it is closed.
+        Its CLOSE button makes the shown screen re-attach its synth. */
+    void openDeviceSettings (bool firstSetup);
+
+    /** Runs in place of the dialog while set (tests). */
+    std::function<void (bool firstSetup)> deviceSettingsResponder;
 
     /** Carries out a command of the main window and repaints; false for an
         id it does not carry out, with nothing done. */
     bool performCommand (int commandID);
 
-    /** Whether the shown module may be left, asking the user when there is
-        something to lose. The question is translated here. */
-    bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter);
+    //==============================================================================
+    // Module switching (TopComponentModules.cpp), message thread.
+    void setStatusText (const juce::String& text, juce::NotificationType notification) override;
+    bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter) override;
+    void abortToHome (const juce::String& message) override;
+    void setModule (int type, bool launchHelpVideo) override;
+    SynthHostOwner& getSynthHostOwner() override { return *this; }
+
+    /** A new, hidden screen of that kind, which becomes the current kind (the
+        current one becomes the previous); null for a kind that has no screen. */
+    std::unique_ptr<Module> createModuleComponent (int type);
+
+    /** Opens the current lesson in the screen its "type" asks for ("quiz",
+        "task", anything else a Lesson). */
+    void startCurrentLesson();
+
+    /** Marks the current lesson unlocked in memory; the next save writes it. */
+    void unlockCurrentLesson();
+
+    /** Deletes the shown screen, if any, and hides the header stars. */
+    void deleteCurrentModule();
+
+    /** One tick of a readiness timer: the new screen is placed and shown once
+        it is ready, else the status line takes one more loading step. */
+    void pollModuleReadiness (int timerID);
+
+    /** The timers of the content component (its juce::MultiTimer ids). */
+    enum TimerId
+    {
+        showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
+        homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
+        lessonReadyTimer = 5,
+        standaloneReadyTimer = 6,
+        quizReadyTimer = 7,
+        taskReadyTimer = 8
+    };
+
+    static constexpr int kReadinessPollMs = 60;
+    static constexpr int kShowWindowDelayMs = 300;
+
+    /** The readiness timer of a kind of screen; -1 for any other value. */
+    static int getReadinessTimer (int type) noexcept;
+
+    //==============================================================================
+    // Help videos (TopComponentHelpVideos.cpp).
+
+    /** Pauses the shown screen, shows the help video of the key, sets its
+        watched flag and saves the user file, and keeps the four kinds of work
+        to do once the video's window closes: going on with the start-up, or
+        the screen's startChallenge, submitPatch or finishChallenge. */
+    void launchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                          bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** launchHelpVideo, only while a user is open who wants help videos to start by themselves. */
+    void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                              bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** Opens the help-video window on a film, or loads the film into the
+        window that is open (whose title and mode stay). Without an audio
+        output the user is told and offered the device settings, once; with
+        still none the film is skipped through the window's close path, so
+        that what it interrupted goes on. */
+    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool nextLessonMode);
+
+    /** Once a help video has closed (helpVideoClosed): the work it was
+        launched with (getStepsAfterHelpVideo), then the window goes. Part of
+        handleAsyncUpdate. */
+    void finishClosedHelpVideo();
+
+    /** The help-video player's "next lesson" (helpVideoNextLesson): the window
+        goes and the lesson after its task lesson starts. Part of handleAsyncUpdate. */
+    void startLessonAfterHelpVideo();
+
+    /** Deletes the help-video window and enables the help-video commands again. */
+    void closeHelpVideoWindow();
+
+    /** The help-video window's owner: its sound track plays through the mixer
+        (getMixer, above), its next-lesson button hides on the course's last
+        lesson, and its closing posts this component's update. */
+    bool isLastLesson (const juce::String& lessonName) const override;
+    void handBackHelpVideoWindow() override { triggerAsyncUpdate(); }
+
+    /** Makes the back end of the help-video window's film; tests give a
+        FakeVideoBackend. Empty: films are decoded with FFmpeg. */
+    std::function<std::unique_ptr<VideoBackend>()> createHelpVideoBackend;
 
     //==============================================================================
     // Header, layout, timers and sidebar (TopComponentHeader.cpp).
@@ -113,7 +214,7 @@ public:
     int previousModuleType = 0;
     std::unique_ptr<Module> currentModule;
     std::unique_ptr<SidebarComponent> sidebar;
-    std::unique_ptr<juce::DocumentWindow> helpVideoWindow;
+    std::unique_ptr<HelpVideoWindow> helpVideoWindow;
     std::unique_ptr<SettingsDocumentsKeeper> settingsDocumentsKeeper;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> connector;
@@ -124,10 +225,8 @@ public:
     juce::Image moduleBackground, statusBackground, statusGlass, starFrame, headerStar, guideBackground;
     juce::Image showSidebarImage, showSidebarDownImage, hideSidebarImage, hideSidebarDownImage;
 
-    bool restartTimer0AfterHelp = false;
-    bool resumeChallengeAfterHelp = false;
-    bool submitPatchAfterHelp = false;
-    bool finishChallengeAfterHelp = false;
+    /** What the last help video was launched to do once it closes. */
+    WorkAfterHelpVideo workAfterHelpVideo;
     bool headerStarsShown = false;
     bool sidebarReady = false;
     bool firstRun = false;
@@ -153,10 +252,33 @@ public:
 private:
     void setToggleImages (bool sidebarShown);
 
+    //==============================================================================
+    // The start-up's steps, in the order one update serves them.
+
     /** Tells the user, once, of a settings file moved aside and of missing content. */
     void reportStartProblems();
 
+    /** No settings file yet: it is made, the devices are set up with the user, and the synth opens. */
+    void startFirstRun();
+
+    /** A later start: the stored devices are opened and the synth opens. */
+    void startWithStoredSettings();
+
+    /** Opens the audio output of the stored device set-up, or the default one. */
+    void openAudioDevices();
+
+    /** The main window appears once the current step's dialogs have closed. */
+    void showWindowSoon();
+
+    void openStandaloneSynth();
+
+    //==============================================================================
+    bool hasAudioOutput();
+    juce::StringPairArray makeModuleEventParameters (int type, const juce::String& moduleName) const;
+    void refuseModule (int type, const juce::String& reason);
+
     bool startProblemsReported = false;
+    bool homeAbortPending = false;              // abortToHome has posted its switch, not yet carried out
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)
 };

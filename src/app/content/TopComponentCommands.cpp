@@ -7,7 +7,6 @@
 #include "TopComponent.h"
 
 #include "FeedbackRequest.h"
-#include "app/devices/AudioPrefsWindow.h"
 #include "app/dialogs/AboutWindow.h"
 #include "app/dialogs/PrefsWindow.h"
 #include "app/settings/CrashReports.h"
@@ -62,11 +61,7 @@ namespace
         pauseForDialog (content);
         MenusOffWhileOpen menusOff (content.mainWindow);
 
-        AudioPrefsWindow window (content.deviceManager, [&content]
-                                 {
-                                     if (content.currentModule != nullptr)
-                                         content.currentModule->refreshSynth();
-                                 }, false);
+        content.openDeviceSettings (false);
     }
 
     void toggleKnobNotches (TopComponent& content)
@@ -154,6 +149,35 @@ namespace
 
         runFeedbackWindow (content, request);
     }
+
+    //==============================================================================
+    static_assert (kHelpVideoCommands.size() == kHelpVideos.size(), "one help video for every help-video command");
+
+    /** The help video of a Help Videos command, or null for any other id. */
+    const HelpVideo* findHelpVideo (int commandID)
+    {
+        for (size_t i = 0; i < kHelpVideoCommands.size(); ++i)
+            if (kHelpVideoCommands[i] == commandID)
+                return &kHelpVideos[i];
+
+        return nullptr;
+    }
+
+    /** A help video chosen from the menus: no work waits for it, and while it
+        plays its own item and the commands that would open other windows are off. */
+    void launchHelpVideoFromMenu (TopComponent& content, int commandID, const HelpVideo& video)
+    {
+        if (content.mainWindow != nullptr)
+            content.mainWindow->setHelpVideoClosed (false);
+
+        content.launchHelpVideo (video.key, video.watchedFlag, false, false, false, false);
+
+        if (content.mainWindow != nullptr)
+        {
+            content.mainWindow->setPlayingHelpVideo (commandID);
+            content.mainWindow->getCommandManager().commandStatusChanged();
+        }
+    }
 }
 
 bool TopComponent::performCommand (int commandID)
@@ -172,10 +196,21 @@ bool TopComponent::performCommand (int commandID)
                 currentModule->loadPresetFile();
             break;
 
-        // New User, Load User, Launch Standalone Synth, Download Lesson Packs
-        // and the help videos are not carried out yet: they need the user
-        // files, the module switch, the lesson packs and the help videos.
+        case CommandIDs::launchStandaloneSynth:
+            // Through Home, which the leave question opens on yes.
+            if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
+                setModule (standaloneModule, true);
+            break;
+
+        // New User, Load User and Download Lesson Packs are not carried out
+        // yet: they need the user files and the lesson packs.
         default:
+            if (const auto* video = findHelpVideo (commandID))
+            {
+                launchHelpVideoFromMenu (*this, commandID, *video);
+                break;
+            }
+
             return false;
     }
 
