@@ -21,6 +21,7 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -41,7 +42,8 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
-                          getHelpVideoPictures })
+                          getHelpVideoPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
