@@ -9,7 +9,9 @@
 #include "online/DownloadLayout.h"
 #include "online/DownloadWindow.h"
 #include "online/PackIndex.h"
+#include <map>
 #include <stdexcept>
+#include "online/InstallPlaces.h"
 
 namespace tonequill::test
 {
@@ -242,6 +244,127 @@ TEST_F (DownloadListTest, TheAutomaticStartStartsTheNamedPackOnly)
     ASSERT_TRUE (waitUntilIdle (packRow));
     EXPECT_EQ (packRow.getState(), PackState::installed);
     EXPECT_EQ (rowOf ("Groundwork Extras").getState(), PackState::notDownloaded);
+}
+
+} // namespace
+} // namespace tonequill::test
+
+namespace tonequill::test
+{
+namespace
+{
+
+/** A content folder with the core course, two packs of their own, an
+    integration pack's lesson inside the core pack, a pack placed with
+    `makeDir` and `fileExtension` at the top of the content folder, and the
+    user's own file beside a pack's sheet in Documents. */
+class DownloadRemovalTest : public OnlineTest
+{
+protected:
+    const juce::String index = R"(<packs>
+        <pack name="Pack A" displayName="Pack A">
+          <group dir="library" path="Challenges"><item name="Pack A" url="https://packs.test/a1.zip" size="1"/></group>
+          <group dir="library" path="Demonstrations"><item name="Pack A" url="https://packs.test/a2.zip" size="1"/></group>
+        </pack>
+        <pack name="Pack B" displayName="Pack B">
+          <group dir="library" path="Challenges"><item name="Pack B" url="https://packs.test/b1.zip" size="1"/></group>
+          <group dir="documents" path="Tonequill"><item name="B Sheet" fileExtension="txt" url="https://packs.test/b2.zip" size="1"/></group>
+        </pack>
+        <pack name="Extras" displayName="Extras">
+          <group dir="library" path="Challenges/The Groundwork"><item name="Extra Lesson" url="https://packs.test/e1.zip" size="1"/></group>
+        </pack>
+        <pack name="Pack C" displayName="Pack C">
+          <group dir="library" path=""><item name="Extra" makeDir="Bank" fileExtension="xml" url="https://packs.test/c1.zip" size="1"/></group>
+        </pack>
+      </packs>)";
+
+    const juce::StringArray contentFiles { "Challenges/The Groundwork/Master.xml",
+                                           "Challenges/The Groundwork/01 Meet the Synth/01 Tour/Index.xml",
+                                           "Challenges/The Groundwork/Extra Lesson/Index.xml",
+                                           "Challenges/Pack A/Master.xml",
+                                           "Challenges/Pack B/Master.xml",
+                                           "Challenges/Pack B/01 Level/01 Lesson/Index.xml",
+                                           "Demonstrations/Pack A/Launch.mp4",
+                                           "Bank/Extra.xml",
+                                           "Bank/Someone Else's.xml" };
+    const juce::StringArray documentFiles { "Tonequill/My Notes.txt", "Tonequill/B Sheet.txt" };
+
+    std::unique_ptr<DownloadDisplayComponent> list;
+
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        for (const auto& f : contentFiles)
+            ASSERT_TRUE (writeOwnText (contentFile (f)));
+        for (const auto& f : documentFiles)
+            ASSERT_TRUE (writeOwnText (getInstallRoot ("documents").getChildFile (f)));
+    }
+
+    void TearDown() override
+    {
+        list.reset();
+        OnlineTest::TearDown();
+    }
+
+    static bool writeOwnText (const juce::File& file)
+    {
+        return file.getParentDirectory().createDirectory().wasOk() && file.replaceWithText ("the bytes of " + file.getFileName());
+    }
+
+    /** Every file under the content folder and Documents with its text. */
+    std::map<juce::String, juce::String> allFiles() const
+    {
+        std::map<juce::String, juce::String> files;
+        for (const auto* rootName : { "library", "documents" })
+        {
+            const auto folder = getInstallRoot (rootName);
+            for (const auto& f : folder.findChildFiles (juce::File::findFiles, true))
+                if (f.getFileName() != "localDownloadRecord.xml")
+                    files[juce::String (rootName) + ":" + f.getRelativePathFrom (folder)] = f.loadFileAsString();
+        }
+        return files;
+    }
+
+    void removePack (const juce::String& packName)
+    {
+        auto* row = list->findRow (packName);
+        ASSERT_NE (row, nullptr);
+        ASSERT_EQ (row->getState(), PackState::installed) << packName;
+        row->primaryButton.triggerClick();   // "remove"
+        ASSERT_TRUE (turnMessageLoopUntil ([row] { return row->isTimerRunning (DownloadItemComponent::removalTimer); }));
+        ASSERT_TRUE (turnMessageLoopUntil ([row] { return ! row->isTimerRunning (DownloadItemComponent::removalTimer); }));
+        EXPECT_EQ (row->getState(), PackState::notDownloaded);
+    }
+};
+
+TEST_F (DownloadRemovalTest, ARemovalDeletesExactlyThePacksOwnItems)
+{
+    struct { const char* pack; juce::StringArray gone; } cases[] = {
+        { "Pack B", { "library:Challenges/Pack B/Master.xml", "library:Challenges/Pack B/01 Level/01 Lesson/Index.xml",
+                      "documents:Tonequill/B Sheet.txt" } },
+        { "Extras", { "library:Challenges/The Groundwork/Extra Lesson/Index.xml" } },
+        { "Pack C", { "library:Bank/Extra.xml" } },
+    };
+
+    list = std::make_unique<DownloadDisplayComponent> (index, false, juce::String());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pack);
+        auto expected = allFiles();
+        for (const auto& gone : c.gone)
+            ASSERT_EQ (expected.erase (gone), 1u) << gone;
+
+        removePack (c.pack);
+        EXPECT_EQ (allFiles(), expected);
+    }
+    EXPECT_TRUE (contentFile ("Challenges").isDirectory());
+    EXPECT_TRUE (getInstallRoot ("documents").getChildFile ("Tonequill").isDirectory());
+
+    // Opened again, the removed packs stay removed; Pack A is still installed.
+    list = std::make_unique<DownloadDisplayComponent> (index, false, juce::String());
+    EXPECT_EQ (list->findRow ("Pack A")->getState(), PackState::installed);
+    for (const auto& c : cases)
+        EXPECT_EQ (list->findRow (c.pack)->getState(), PackState::notDownloaded) << c.pack;
 }
 
 } // namespace
