@@ -173,6 +173,20 @@ TEST_F (DownloadListTest, ThePackCanBeOpenedOnceItsLaunchItemHasArrived)
     EXPECT_EQ (lastDownloadedPack, "Plain Pack");
 }
 
+TEST_F (DownloadListTest, APackShownAsTheCorePackCannotBeStarted)
+{
+    openChangedList ("packs=plain", [] (juce::XmlElement& changedIndex)
+    {
+        changedIndex.getChildElement (0)->setAttribute ("displayName", "The Groundwork");
+    });
+    auto& packRow = rowOf ("Plain Pack");
+    EXPECT_FALSE (packRow.primaryButton.isEnabled());
+    window->setButtonsEnabled (false);
+    window->setButtonsEnabled (true);
+    EXPECT_FALSE (packRow.primaryButton.isEnabled());
+    EXPECT_TRUE (window->closeButton.isEnabled());
+}
+
 TEST_F (DownloadListTest, NoConnectionAndMissingItemsAreToldAfterTheRowIsRefreshed)
 {
     struct { const char* options; const char* title; } cases[] = {
