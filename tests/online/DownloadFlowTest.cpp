@@ -80,17 +80,27 @@ namespace
             return window->getCommandManager().invokeDirectly (downloadLessonPacks, false);
         }
 
-        /** A click, delivered: triggerClick posts it. */
-        static void click (juce::Button& button)
+        /** Runs the message loop until the condition holds, for at most 30 s (a
+            sanitizer's build is slow). */
+        static bool waitFor (const std::function<bool()>& condition)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + 30000;
+            while (! condition() && juce::Time::getMillisecondCounter() < end)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            return condition();
+        }
+
+        /** A click, delivered (triggerClick posts it), and then what it should start. */
+        static bool click (juce::Button& button, const std::function<bool()>& started)
         {
             EXPECT_TRUE (button.isEnabled()) << button.getName();
             button.triggerClick();
-            pumpFor (20);
+            return waitFor (started);
         }
 
         static bool waitUntilIdle (DownloadItemComponent& row)
         {
-            return pumpUntil ([&row]
+            return waitFor ([&row]
             {
                 return ! row.isDownloadRunning() && row.primaryButton.isEnabled()
                        && ! row.isTimerRunning (DownloadItemComponent::progressTimer)
@@ -99,9 +109,9 @@ namespace
         }
 
         /** The catalogue with the plain pack's films named "Launch", as a reply. */
-        juce::String launchCatalogue()
+        juce::String launchCatalogue (const juce::String& options = "packs=plain")
         {
-            auto index = parsePackIndex (juce::URL (service.base ("packs=plain") + "/scripts/app/infoRetriever.php")
+            auto index = parsePackIndex (juce::URL (service.base (options) + "/scripts/app/infoRetriever.php")
                                              .readEntireTextStream());
             EXPECT_NE (index, nullptr);
             index->getChildElement (0)->getChildElement (1)->getChildElement (0)->setAttribute ("name", "Launch");
@@ -124,7 +134,7 @@ TEST_F (DownloadFlow, TheMenuCommandConnectsThenOpensTheWindowWithOneRowPerPack)
 
     ASSERT_TRUE (invokeCommand());
     EXPECT_TRUE (content->statusLabel->getText().startsWith ("Connecting"));
-    ASSERT_TRUE (pumpUntil ([this] { return windowsOpened == 1; }));
+    ASSERT_TRUE (waitFor ([this] { return windowsOpened == 1; }));
 
     EXPECT_EQ (rows, 2);
     EXPECT_TRUE (window->getCommandEnables().menusEnabled);
@@ -138,12 +148,11 @@ TEST_F (DownloadFlow, TheMenuCommandConnectsThenOpensTheWindowWithOneRowPerPack)
 
 TEST_F (DownloadFlow, ADownloadGoesOnThroughTheTitleBarCloseAndItsPackIsSelectedAfterwards)
 {
-    useService ("packs=plain");
+    useService ("packs=plain/items=throttle/rate=4096/interval=50");
     whileWindowOpen ([this] (DownloadWindow& downloadWindow)
     {
         auto& row = *downloadWindow.getContent().getList().findRow ("Plain Pack");
-        click (row.primaryButton);
-        EXPECT_TRUE (row.isDownloadRunning());
+        ASSERT_TRUE (click (row.primaryButton, [&row] { return row.isDownloadRunning(); }));
 
         downloadWindow.closeButtonPressed();   // while it downloads: the warning
         EXPECT_TRUE (downloadWindow.isVisible());
@@ -154,7 +163,7 @@ TEST_F (DownloadFlow, ADownloadGoesOnThroughTheTitleBarCloseAndItsPackIsSelected
         EXPECT_EQ (row.getState(), PackState::installed);
     });
 
-    content->onlineConnectorFinished ("launchDownload", launchCatalogue());
+    content->onlineConnectorFinished ("launchDownload", launchCatalogue ("packs=plain/items=throttle/rate=4096/interval=50"));
 
     EXPECT_EQ (windowsOpened, 1);
     ASSERT_EQ (selected.size(), 1u);
@@ -171,11 +180,10 @@ TEST_F (DownloadFlow, RemovingTheCurrentPackSelectsTheGroundworkAfterwards)
     whileWindowOpen ([] (DownloadWindow& downloadWindow)
     {
         auto& row = *downloadWindow.getContent().getList().findRow ("Plain Pack");
-        click (row.primaryButton);
+        ASSERT_TRUE (click (row.primaryButton, [&row] { return row.isDownloadRunning(); }));
         ASSERT_TRUE (waitUntilIdle (row));
         ASSERT_EQ (row.getState(), PackState::installed);
-        click (row.primaryButton);   // "remove"
-        EXPECT_TRUE (row.isTimerRunning (DownloadItemComponent::removalTimer));
+        ASSERT_TRUE (click (row.primaryButton, [&row] { return row.isTimerRunning (DownloadItemComponent::removalTimer); }));   // "remove"
         ASSERT_TRUE (waitUntilIdle (row));
         EXPECT_EQ (row.getState(), PackState::notDownloaded);
         EXPECT_FALSE (juce::File (contentFolder).getChildFile ("Challenges/Plain Pack").exists());
@@ -195,8 +203,8 @@ TEST_F (DownloadFlow, ThePackAfterTheMarkStartsByItself)
     whileWindowOpen ([&started] (DownloadWindow& downloadWindow)
     {
         auto& row = *downloadWindow.getContent().getList().findRow ("Plain Pack");
-        started = pumpUntil ([&row] { return row.isDownloadRunning(); });
-        ASSERT_TRUE (waitUntilIdle (row));
+        started = waitFor ([&row] { return row.getState() == PackState::installed && ! row.isDownloadRunning(); });
+        EXPECT_EQ (downloadWindow.getContent().getList().findRow ("Groundwork Extras")->getState(), PackState::notDownloaded);
     });
 
     const auto reply = juce::URL (service.base ("packs=plain,extras") + "/scripts/app/infoRetriever.php").readEntireTextStream();
@@ -209,7 +217,7 @@ TEST_F (DownloadFlow, NoConnectionShowsOnlyTheAlertAndAnErrorPageAWindowWithoutR
     setenv ("TONEQUILL_INFO_BASE", service.closedBase().toRawUTF8(), 1);
     whileWindowOpen ([] (DownloadWindow&) {});
     ASSERT_TRUE (invokeCommand());
-    ASSERT_TRUE (pumpUntil ([this] { return ! boxes.empty(); }));
+    ASSERT_TRUE (waitFor ([this] { return ! boxes.empty(); }));
     EXPECT_EQ (boxes[0].title, "There was a problem connecting online");
     pumpFor (200);
     EXPECT_EQ (windowsOpened, 0);
@@ -225,7 +233,7 @@ TEST_F (DownloadFlow, NoConnectionShowsOnlyTheAlertAndAnErrorPageAWindowWithoutR
         problemShown = downloadWindow.getContent().getList().problemLabel.isVisible();
     });
     ASSERT_TRUE (invokeCommand());
-    ASSERT_TRUE (pumpUntil ([this] { return windowsOpened == 1; }));
+    ASSERT_TRUE (waitFor ([this] { return windowsOpened == 1; }));
     EXPECT_EQ (rows, 0);
     EXPECT_TRUE (problemShown);
     EXPECT_TRUE (boxes.empty());
