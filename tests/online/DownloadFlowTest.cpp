@@ -238,3 +238,38 @@ TEST_F (DownloadFlow, NoConnectionShowsOnlyTheAlertAndAnErrorPageAWindowWithoutR
     EXPECT_TRUE (problemShown);
     EXPECT_TRUE (boxes.empty());
 }
+
+TEST_F (DownloadFlow, TheRealWindowRunsModallyUntilItIsHidden)
+{
+    useService ("packs=plain,extras");
+    bool shown = false, modal = false;
+    std::function<void()> closeWhenOpen;
+    closeWhenOpen = [&]
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        {
+            if (auto* downloadWindow = dynamic_cast<DownloadWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            {
+                shown = downloadWindow->isShowing();
+                modal = downloadWindow->isCurrentlyModal();
+                const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
+                folder.createDirectory();
+                juce::FileOutputStream out (folder.getChildFile ("download-window-modal.png"));
+                out.setPosition (0);
+                out.truncate();
+                juce::PNGImageFormat().writeImageToStream (downloadWindow->createComponentSnapshot (downloadWindow->getLocalBounds()), out);
+                downloadWindow->getContent().closeButton.triggerClick();
+                return;
+            }
+        }
+        juce::Timer::callAfterDelay (50, closeWhenOpen);
+    };
+    juce::Timer::callAfterDelay (200, closeWhenOpen);
+
+    const auto reply = juce::URL (service.base ("packs=plain,extras") + "/scripts/app/infoRetriever.php").readEntireTextStream();
+    content->onlineConnectorFinished ("launchDownload", reply);   // returns once the window is hidden
+
+    EXPECT_TRUE (shown);
+    EXPECT_TRUE (modal);
+    EXPECT_TRUE (window->getCommandEnables().menusEnabled);
+}
