@@ -21,6 +21,7 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
 
 PictureList getAllPictures()
@@ -43,6 +44,7 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
+                          getFeedbackPictures,
                           getDownloadPictures })
     {
         const auto entries = family();
