@@ -12,7 +12,8 @@
 // The box draws itself and its own label and shows its own menu: the
 // juce::ComboBox base gives only the component's behaviour, its item list
 // stays empty. selectLessonPack is the one way the program makes a pack
-// current: from this menu, on opening a user file, at the first run.
+// current: from this menu, on opening a user file, at the first run and
+// after the download window.
 
 #include <functional>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -23,6 +23,7 @@ PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
 PictureList getUserPictures();
 PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -45,7 +46,8 @@ PictureList getAllPictures()
                           getStandalonePictures,
                           getHelpVideoPictures,
                           getUserPictures,
-                          getFeedbackPictures })
+                          getFeedbackPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -227,7 +227,10 @@ bool TopComponent::performCommand (int commandID)
                 loadUser (true);
             break;
 
-        // Download Lesson Packs is not carried out yet: it needs the lesson packs.
+        case CommandIDs::downloadLessonPacks:
+            if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
+                downloadLessonPacks();
+            break;
         default:
             if (const auto* video = findHelpVideo (commandID))
             {

@@ -194,6 +194,13 @@ void TopComponent::setUpSidebar()
         lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", *this);
         addChildComponent (*lessonPackBox);
         lessonPackBox->setVisible (sidebarVisible);
+
+        // The download window's closing selects packs through the box.
+        if (lessonPackSelector == nullptr)
+            lessonPackSelector = [this] (const juce::String& pack, bool showLoading)
+            {
+                lessonPackBox->selectLessonPack (pack, showLoading);
+            };
     }
 
     setToggleImages (sidebarVisible);

@@ -57,9 +57,4 @@ void TopComponent::stepPackLoading()
     setModule (homeModule, true);
 }
 
-void TopComponent::downloadLessonPacks()
-{
-    juce::Logger::writeToLog ("Tonequill: lesson-pack downloads are not available in this build");
-}
-
 } // namespace tonequill
