@@ -4,8 +4,10 @@
 
 #include "ContentTestSupport.h"
 #include "UserTestSupport.h"
+#include "app/settings/ProgramFlags.h"
 #include "app/window/MainWindow.h"
 #include "lessons/help/HelpVideoComponent.h"
+#include "online/DownloadWindow.h"
 #include "online/LessonPackBox.h"
 
 using namespace tonequill;
@@ -116,4 +118,30 @@ TEST_F (LessonPackLoadTest, ARefusedPackIsToldAndTheCorePackOpensAtOnce)
     EXPECT_EQ (content.helpVideoWindow, nullptr);
     EXPECT_TRUE (content.userProfile->userFile.loadFileAsString().contains ("<pack name=\"The Groundwork\"/>"));
     EXPECT_FALSE (content.userProfile->userFile.loadFileAsString().contains ("Lead")) << before;
+}
+
+TEST_F (LessonPackLoadTest, AfterTheDownloadWindowThePackJustInstalledIsListedAndOpens)
+{
+    MainWindow window;
+    auto& content = window.getContent();
+    skipStart (content);
+    giveAudioOutput (content);
+    useFakeFilms (content);
+    openAnn (content);
+    auto& box = *content.lessonPackBox;
+
+    // While the window is up, Arp arrives and a row makes it ready to open.
+    content.downloadWindowRunner = [] (DownloadWindow& downloads)
+    {
+        writePack ("Arp", "<master name=\"Arp\"/>");
+        lastDownloadedPack = "Arp";
+        downloads.setVisible (false);
+    };
+    content.openDownloadWindow ("launchDownload", "<packs/>");
+
+    EXPECT_EQ (box.packs, juce::StringArray ({ "The Groundwork", "Arp", "Bass", "Lead", "Download Lesson Packs..." }));
+    EXPECT_EQ (box.label.getText(), "ARP");
+    EXPECT_EQ (content.userProfile->props->getStringAttribute ("currentSection"), "Arp");
+    EXPECT_TRUE (content.isTimerRunning (TopComponent::packLoadingTimer)) << "with the animation";
+    EXPECT_TRUE (lastDownloadedPack.isEmpty());
 }
