@@ -21,7 +21,9 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getUserPictures();
 PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -43,7 +45,9 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
-                          getFeedbackPictures })
+                          getUserPictures,
+                          getFeedbackPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

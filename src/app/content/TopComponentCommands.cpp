@@ -215,8 +215,22 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
-        // New User, Load User and Download Lesson Packs are not carried out
-        // yet: they need the user files and the lesson packs.
+        // Each through Home, which the leave question opens on yes. A cancel in
+        // the dialogs that follow leaves the open user as they were.
+        case CommandIDs::newUser:
+            if (confirmLeaveModule ("Are you sure you want to create a New User?", true, true))
+                createNewUser (true, true);
+            break;
+
+        case CommandIDs::loadUser:
+            if (confirmLeaveModule ("Are you sure you want to change Users?", true, true))
+                loadUser (true);
+            break;
+
+        case CommandIDs::downloadLessonPacks:
+            if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
+                downloadLessonPacks();
+            break;
         default:
             if (const auto* video = findHelpVideo (commandID))
             {
