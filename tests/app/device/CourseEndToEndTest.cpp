@@ -463,7 +463,11 @@ TEST_F (CourseEndToEndTest, WithHelpVideosOnEachComesOnceAtItsOccasionAndExitGoe
     ASSERT_NE (std::getenv ("JACK_DEFAULT_SERVER"), nullptr) << "runs with the dummy JACK server up";
     shotPrefix = "CourseRunWithHelp";
     takeTheCourse (true);
-    EXPECT_EQ (helpVideosSeen, juce::StringArray ({ "Intro", "Standalone", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details" }));
+    if (HasFatalFailure())
+        return;
+
+    EXPECT_EQ (helpVideosSeen, juce::StringArray ({ "Intro", "Standalone", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details" }))
+        << helpVideosSeen.joinIntoString (", ");
 }
 
 } // namespace
