@@ -18,6 +18,9 @@ PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
+PictureList getHomePictures();
+PictureList getFinishPictures();
+PictureList getSidebarPictures();
 
 PictureList getAllPictures()
 {
@@ -35,7 +38,10 @@ PictureList getAllPictures()
                           getControllerPictures,
                           getDevicePictures,
                           getHeaderPictures,
-                          getDialogPictures })
+                          getDialogPictures,
+                          getHomePictures,
+                          getFinishPictures,
+                          getSidebarPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
