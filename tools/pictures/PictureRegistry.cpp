@@ -18,6 +18,7 @@ PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
+PictureList getChallengePictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
@@ -39,6 +40,7 @@ PictureList getAllPictures()
                           getDevicePictures,
                           getHeaderPictures,
                           getDialogPictures,
+                          getChallengePictures,
                           getHomePictures,
                           getFinishPictures,
                           getSidebarPictures })
