@@ -1,6 +1,6 @@
 #include "FinishComponent.h"
 
-#include "Module.h"
+#include "ui/screens/Module.h"
 #include "ShareLink.h"
 #include "app/settings/InstallationValue.h"
 #include "ui/dialogs/WebBrowser.h"

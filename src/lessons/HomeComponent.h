@@ -14,7 +14,7 @@
 
 #include <memory>
 #include "CourseHost.h"
-#include "Module.h"
+#include "ui/screens/Module.h"
 #include "ui/buttons/MyImageButton.h"
 
 namespace tonequill

@@ -19,6 +19,7 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getStandalonePictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
@@ -41,6 +42,7 @@ PictureList getAllPictures()
                           getHeaderPictures,
                           getDialogPictures,
                           getChallengePictures,
+                          getStandalonePictures,
                           getHomePictures,
                           getFinishPictures,
                           getSidebarPictures })

@@ -23,6 +23,9 @@ public:
 
     UserProfile& getUserProfile() override { return profile; }
 
+    void setStatusText (const juce::String& text, juce::NotificationType) override { statusText = text; }
+    void abortToHome (const juce::String& message) override { aborts.add (message); }
+
     bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter) override
     {
         questions.add (question);
@@ -56,7 +59,8 @@ public:
     bool leaveAnswer = true;
     std::function<void()> whileAsking;
 
-    juce::StringArray questions;
+    juce::String statusText;
+    juce::StringArray questions, aborts;
     juce::Array<int> modulesSet;
     bool lastGoHomeAfter = false;
     bool lastHelpVideoFlag = false;
