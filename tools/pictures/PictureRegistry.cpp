@@ -20,6 +20,7 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getHelpVideoPictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
@@ -43,6 +44,7 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getHelpVideoPictures,
                           getHomePictures,
                           getFinishPictures,
                           getSidebarPictures })
