@@ -28,6 +28,7 @@ namespace
     constexpr int kMiddleButtonX = 248, kMiddleButtonY = 273, kLargeButtonWidth = 107, kLargeButtonHeight = 71;
     constexpr int kLeftButtonX = 90, kSmallButtonY = 285, kSmallButtonWidth = 85, kSmallButtonHeight = 44;
     constexpr int kExitButtonX = 432;
+    constexpr int kSmallNextButtonX = 101;   // not moved by xOffset
     constexpr int kShareButtonWidth = 57, kShareButtonHeight = 32, kShareButtonGap = 5;
 
     std::unique_ptr<juce::Label> makeLabel (const juce::String& name, const juce::String& text,
@@ -188,6 +189,19 @@ void FinishComponent::setShareRowVisible (bool visible)
     shareLabel->setVisible (visible);
     facebookButton->setVisible (visible);
     twitterButton->setVisible (visible);
+}
+
+void FinishComponent::passLesson()
+{
+    passed = true;
+    owner.getUserProfile().finishCurrentLesson();
+    nextLessonButton->setVisible (true);
+}
+
+void FinishComponent::showSmallNextLessonButton()
+{
+    showButtonPictures (*nextLessonButton, nextSmallImage, nextSmallDownImage);
+    nextLessonButton->setBounds (kSmallNextButtonX, kSmallButtonY, nextSmallImage.getWidth(), nextSmallImage.getHeight());
 }
 
 void FinishComponent::exitToHome()

@@ -12,6 +12,16 @@
 // retry. "passed" is set by showResult and cleared by TRY AGAIN; it decides
 // whether leaving through EXIT moves the user on to the next lesson.
 //
+// A screen's panel derives from this class, is built with the content
+// component (CourseHost) and the screen itself, is added hidden over the
+// whole screen, and is shown after setScore when the challenge or quiz ends;
+// the screen's isFinished is the panel's visibility and its exitToHome calls
+// the panel's. Its showResult gives the verdict on starCount, which setScore
+// has already clamped to 0 to 3: where the user may go on it calls
+// passLesson (a quiz without a star adds showSmallNextLessonButton), and it
+// sets commentLabel's text. Its retry hides the panel and starts the
+// challenge or the quiz again, setting lessonInProgress.
+//
 // The share buttons keep the component names and "site" values the share
 // service expects ("facebookButton" "facebook", "twitterButton" "twitter");
 // what they show is a neutral share sign and a paper plane. Message thread only.
@@ -41,6 +51,15 @@ public:
 
     /** Starts the lesson's challenge or quiz again. */
     virtual void retry() {}
+
+    /** For showResult, when the user may go on: passed is set, the lesson is
+        finished through the course rules (the next one unlocked, saved) and
+        NEXT LESSON is shown. */
+    void passLesson();
+
+    /** For a showResult that lets the user go on without a star: NEXT LESSON
+        takes its small pictures at (101, 285), the size of its normal one. */
+    void showSmallNextLessonButton();
 
     /** Leaves to Home, moving on to the next lesson first when passed. */
     void exitToHome();

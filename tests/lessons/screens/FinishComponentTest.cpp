@@ -63,6 +63,15 @@ protected:
         CourseScreenTest::TearDown();
     }
 
+    static juce::Image renderOverAScreen (FinishComponent& shown)
+    {
+        juce::Image image (juce::Image::ARGB, shown.getWidth(), shown.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff6f7a80));   // a screen behind the veil
+        shown.paintEntireComponent (g, true);
+        return image;
+    }
+
     static void expectPictures (const juce::ImageButton& button, const char* normal, const char* down)
     {
         EXPECT_EQ (button.getNormalImage(), EmbeddedPictures::get (normal)) << button.getName();
@@ -230,6 +239,49 @@ TEST_F (ResultPanel, TryAgainClearsPassedBeforeTheRetryAndAFailThenShowsNoNextLe
     EXPECT_EQ (panel->tryAgainButton->getBounds(), juce::Rectangle<int> (273, 273, 107, 71));
 }
 
+/** A verdict that lets the user go on at any score, with the small NEXT LESSON below a star. */
+class GoingOnFinish : public FinishComponent
+{
+public:
+    using FinishComponent::FinishComponent;
+
+    void showResult() override
+    {
+        passLesson();
+        if (starCount <= 0)
+            showSmallNextLessonButton();
+    }
+};
+
+TEST_F (ResultPanel, AVerdictThatLetsTheUserGoOnWithoutAStarFinishesTheLessonAndOffersTheSmallNext)
+{
+    openUser (juce::String (kFinishUser).replace ("%SCORE%", {}));
+    GoingOnFinish goingOn (*host);
+    const WriteWatch watch (userFile);
+
+    goingOn.setScore (0);
+
+    EXPECT_TRUE (goingOn.passed);
+    EXPECT_TRUE (goingOn.nextLessonButton->isVisible());
+    expectPictures (*goingOn.nextLessonButton, "finishNextSmall", "finishNextSmallDown");
+    const auto small = EmbeddedPictures::get ("finishNextSmall");
+    EXPECT_EQ (goingOn.nextLessonButton->getBounds(), juce::Rectangle<int> (101, 285, small.getWidth(), small.getHeight()));
+    EXPECT_EQ (goingOn.tryAgainButton->getBounds(), juce::Rectangle<int> (273, 273, 107, 71));
+    EXPECT_FALSE (goingOn.shareLabel->isVisible());
+
+    // The lesson is finished and the next unlocked on disk; no score is stored.
+    ASSERT_TRUE (watch.written());
+    const auto onDisk = readBack();
+    ASSERT_NE (onDisk, nullptr);
+    EXPECT_EQ (findLesson (*onDisk, "Saw")->getStringAttribute ("finished"), "true");
+    EXPECT_FALSE (findLesson (*onDisk, "Saw")->hasAttribute ("score"));
+    EXPECT_EQ (findLesson (*onDisk, "Square")->getStringAttribute ("ul"), "true");
+
+    goingOn.exitButton->triggerClick();
+    pump();
+    EXPECT_EQ (profile->props->getStringAttribute ("currentLesson"), "Square") << "EXIT moves on once passed";
+}
+
 TEST_F (ResultPanel, Screenshots)
 {
     for (const int stars : { 0, 3 })
@@ -240,12 +292,14 @@ TEST_F (ResultPanel, Screenshots)
             panel->commentLabel->setText ("SORRY. YOU NEED TO AVERAGE AT LEAST 1 STAR TO UNLOCK THE NEXT LESSON. \nTRY AGAIN.",
                                           juce::dontSendNotification);
 
-        juce::Image image (juce::Image::ARGB, panel->getWidth(), panel->getHeight(), true);
-        juce::Graphics g (image);
-        g.fillAll (juce::Colour (0xff6f7a80));   // a screen behind the veil
-        panel->paintEntireComponent (g, true);
-        saveScreenshot (image, "resultPanel" + juce::String (stars) + "Stars");
+        saveScreenshot (renderOverAScreen (*panel), "resultPanel" + juce::String (stars) + "Stars");
     }
+
+    GoingOnFinish goingOn (*host);
+    goingOn.setScore (0);
+    goingOn.commentLabel->setText ("YOU CAN MOVE ON TO THE NEXT LESSON, \nBUT YOU SHOULD TRY TO SCORE AT LEAST ONE STAR BEFORE DOING SO.",
+                                   juce::dontSendNotification);
+    saveScreenshot (renderOverAScreen (goingOn), "resultPanelGoingOn0Stars");
 }
 
 } // namespace
