@@ -24,6 +24,7 @@ PictureList getHelpVideoPictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
+PictureList getFeedbackPictures();
 
 PictureList getAllPictures()
 {
@@ -47,7 +48,8 @@ PictureList getAllPictures()
                           getHelpVideoPictures,
                           getHomePictures,
                           getFinishPictures,
-                          getSidebarPictures })
+                          getSidebarPictures,
+                          getFeedbackPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
