@@ -25,6 +25,7 @@ PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
 PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -49,7 +50,8 @@ PictureList getAllPictures()
                           getHomePictures,
                           getFinishPictures,
                           getSidebarPictures,
-                          getFeedbackPictures })
+                          getFeedbackPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
