@@ -24,6 +24,7 @@ PictureList getHelpVideoPictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
 PictureList getSidebarPictures();
+PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
 
@@ -50,6 +51,7 @@ PictureList getAllPictures()
                           getHomePictures,
                           getFinishPictures,
                           getSidebarPictures,
+                          getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures })
     {
