@@ -21,6 +21,9 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getHomePictures();
+PictureList getFinishPictures();
+PictureList getSidebarPictures();
 PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
@@ -45,6 +48,9 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
+                          getHomePictures,
+                          getFinishPictures,
+                          getSidebarPictures,
                           getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures })

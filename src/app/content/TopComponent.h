@@ -37,6 +37,7 @@
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
+#include "lessons/CourseHost.h"
 #include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
@@ -74,6 +75,7 @@ class TopComponent : public juce::Component,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
                      public SynthScreenShell,
+                     public CourseHost,
                      public SynthHostOwner,
                      public HelpVideoOwner,
                      public LessonPackBox::Owner,
@@ -116,7 +118,11 @@ public:
 
     /** Opens the current lesson in the screen its "type" asks for ("quiz",
         "task", anything else a Lesson). */
-    void startCurrentLesson();
+    void startCurrentLesson() override;
+
+    UserProfile& getUserProfile() override { return *userProfile; }
+    void refreshSidebar() override;
+    juce::URL getSharePageUrl() override;
 
     /** Marks the current lesson unlocked in memory; the next save writes it. */
     void unlockCurrentLesson();

@@ -224,7 +224,7 @@ void TopComponent::saveSidebarState()
 
 void TopComponent::createSidebar (bool visible)
 {
-    sidebar = std::make_unique<SidebarComponent> (*userProfile);
+    sidebar = std::make_unique<SidebarComponent> (*userProfile, this);
     addChildComponent (*sidebar);
     sidebar->setVisible (visible);
 }

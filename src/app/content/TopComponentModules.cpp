@@ -11,7 +11,9 @@
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
+#include "lessons/HomeComponent.h"
 #include "lessons/SidebarComponent.h"
+#include "online/ServiceSettings.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "users/ContentPaths.h"
@@ -91,8 +93,11 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int type)
     previousModuleType = moduleType;
     moduleType = type;
 
-    // The course's own screens (Home, Lesson, Quiz, Task) are not built yet:
-    // their kinds, like any unknown one, build nothing.
+    // The Lesson, Quiz and Task screens are not built yet: their kinds, like
+    // any unknown one, build nothing.
+    if (type == homeModule)
+        return std::make_unique<HomeComponent> (*this);
+
     if (type == standaloneModule)
         return std::make_unique<StandaloneComponent> (*this);
 
@@ -264,8 +269,18 @@ void TopComponent::pollModuleReadiness (int timerID)
 //==============================================================================
 void TopComponent::startCurrentLesson()
 {
-    const auto kind = lessonAttribute ("type");
-    setModule (kind == "quiz" ? quizModule : kind == "task" ? taskModule : lessonModule, true);
+    setModule (getModuleTypeForLesson (lessonAttribute ("type")), true);
+}
+
+void TopComponent::refreshSidebar()
+{
+    if (sidebar != nullptr)
+        sidebar->refresh();
+}
+
+juce::URL TopComponent::getSharePageUrl()
+{
+    return ServiceSettings::load().getSharePageUrl();
 }
 
 void TopComponent::unlockCurrentLesson()

@@ -8,6 +8,7 @@
 #include "ContentTestSupport.h"
 #include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
+#include "lessons/HomeComponent.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "users/ContentPaths.h"
 #include "users/CourseTree.h"
@@ -190,7 +191,12 @@ TEST_F (ModuleSwitchingTest, AbortToHomeFromInsideAScreensTimerWaitsUntilTheScre
     EXPECT_EQ (boxes[0].yesKeyword, "close");
     EXPECT_FALSE (boxes[0].twoButtons);
     EXPECT_TRUE (pollingStoppedBeforeTheBox);
-    EXPECT_EQ (content.currentModule, nullptr);
+
+    // It lands on the Home screen, shown at Home's first readiness tick.
+    auto* home = dynamic_cast<HomeComponent*> (content.currentModule.get());
+    ASSERT_NE (home, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return home->isVisible(); }));
+    EXPECT_FALSE (moduleSwitching);
 }
 
 TEST_F (ModuleSwitchingTest, AScreenThatGivesUpInItsReadinessCheckIsNeverShown)
@@ -237,7 +243,7 @@ TEST_F (ModuleSwitchingTest, WithoutAnAudioOutputEveryScreenButHomeIsRefusedWith
         EXPECT_EQ (boxes.asked[0].yesKeyword, "close");
         EXPECT_EQ (dialog.openings, juce::Array<bool> ({ false }));
         EXPECT_EQ (content.moduleType, homeModule);
-        EXPECT_EQ (content.currentModule, nullptr);
+        EXPECT_NE (dynamic_cast<HomeComponent*> (content.currentModule.get()), nullptr);
         if (fromLesson)
         {
             EXPECT_TRUE (*lessonDeleted);
