@@ -19,6 +19,7 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getLessonPictures();
 
 PictureList getAllPictures()
 {
@@ -37,7 +38,8 @@ PictureList getAllPictures()
                           getDevicePictures,
                           getHeaderPictures,
                           getDialogPictures,
-                          getChallengePictures })
+                          getChallengePictures,
+                          getLessonPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
