@@ -26,8 +26,8 @@
 #include "challenge/screen/ChallengeComponent.h"
 #include "challenge/screen/ChallengeLessonHost.h"
 #include "ui/buttons/MyImageButton.h"
+#include "ui/screens/Module.h"
 #include "LessonShell.h"
-#include "Module.h"
 #include "MyVideoComponent.h"
 
 namespace tonequill

@@ -14,8 +14,8 @@
 
 #include <memory>
 #include "ui/buttons/MyImageButton.h"
+#include "ui/screens/Module.h"
 #include "LessonShell.h"
-#include "Module.h"
 #include "MyVideoComponent.h"
 
 namespace tonequill

@@ -19,6 +19,7 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getStandalonePictures();
 PictureList getLessonPictures();
 
 PictureList getAllPictures()
@@ -39,6 +40,7 @@ PictureList getAllPictures()
                           getHeaderPictures,
                           getDialogPictures,
                           getChallengePictures,
+                          getStandalonePictures,
                           getLessonPictures })
     {
         const auto entries = family();

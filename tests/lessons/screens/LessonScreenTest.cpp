@@ -444,7 +444,7 @@ TEST_F (LessonScreenTest, CloseStopsTheFilmAndAsksTheShell)
     lessonScreen->buttonClicked (lessonScreen->xButton.get());
 
     EXPECT_FALSE (lessonScreen->video->video->isPlaying());
-    EXPECT_EQ (lessonShell.leaveQuestions, juce::StringArray ({ "Are you sure you want to exit the current lesson?" }));
+    EXPECT_EQ (shell.leaveQuestions, juce::StringArray ({ "Are you sure you want to exit the current lesson?" }));
 }
 
 } // namespace

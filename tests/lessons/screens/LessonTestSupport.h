@@ -4,7 +4,8 @@
 // challenge flow's fixture (a user on disk whose current lesson is
 // "Level/Lesson/" of the core pack, a challenge folder written there, boxes
 // answered and recorded, usage events recorded) with a lesson shell that
-// records the leave questions, the switches and the lessons started, films
+// hands everything to the challenge's recording shell and counts the lessons
+// started, films
 // that play on FakeVideoBackend with its clock moved by hand, and a sound
 // track made by FilmWriter.
 
@@ -23,8 +24,6 @@ struct RecordingLessonShell : LessonShell
     explicit RecordingLessonShell (RecordingShell& recorder) : inner (recorder) {}
 
     RecordingShell& inner;
-    juce::StringArray leaveQuestions;
-    juce::Array<int> switches;          // the kinds asked for, in order
     int lessonsStarted = 0;
 
     SynthHostOwner& getSynthHostOwner() override { return inner.getSynthHostOwner(); }
@@ -47,13 +46,12 @@ struct RecordingLessonShell : LessonShell
         inner.autoLaunchHelpVideo (key, watchedFlag, goOnWithStartUp, startChallenge, submitPatch, finishChallenge);
     }
 
-    bool confirmLeaveModule (const juce::String& question, bool, bool) override
+    bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter) override
     {
-        leaveQuestions.add (question);
-        return false;
+        return inner.confirmLeaveModule (question, goHomeAfter, launchHelpVideoAfter);
     }
 
-    void setModule (int type, bool) override { switches.add (type); }
+    void setModule (int type, bool launchHelpVideo) override { inner.setModule (type, launchHelpVideo); }
     void startCurrentLesson() override { ++lessonsStarted; }
 };
 

@@ -117,8 +117,8 @@ TEST_F (TaskScreenTest, CloseGoesHomeOneLessonOnWithoutAQuestion)
 
     EXPECT_FALSE (lessonInProgress);
     EXPECT_EQ (currentLesson(), "Next");
-    EXPECT_EQ (lessonShell.switches, juce::Array<int> ({ homeModule }));
-    EXPECT_TRUE (lessonShell.leaveQuestions.isEmpty());
+    EXPECT_EQ (shell.switches, juce::Array<int> ({ homeModule }));
+    EXPECT_TRUE (shell.leaveQuestions.isEmpty());
     EXPECT_TRUE (boxes.empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F (TaskScreenTest, LaunchStartsTheNextLesson)
     EXPECT_EQ (currentLesson(), "Next");
     EXPECT_EQ (shell.profile.lessonFolder, "Level/Next/");
     EXPECT_EQ (lessonShell.lessonsStarted, 1);
-    EXPECT_TRUE (lessonShell.switches.isEmpty());
+    EXPECT_TRUE (shell.switches.isEmpty());
 }
 
 TEST_F (TaskScreenTest, TheLastLessonHasNoLaunchAndCloseChangesNothing)
@@ -149,7 +149,7 @@ TEST_F (TaskScreenTest, TheLastLessonHasNoLaunchAndCloseChangesNothing)
     task->buttonClicked (task->xButton.get());
 
     EXPECT_EQ (currentLesson(), "Tour");
-    EXPECT_EQ (lessonShell.switches, juce::Array<int> ({ homeModule }));
+    EXPECT_EQ (shell.switches, juce::Array<int> ({ homeModule }));
 }
 
 TEST_F (TaskScreenTest, AMissingFilmStillBecomesReadyThenGoesHome)
