@@ -21,6 +21,7 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getLessonPictures();
+PictureList getHelpVideoPictures();
 
 PictureList getAllPictures()
 {
@@ -41,7 +42,8 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
-                          getLessonPictures })
+                          getLessonPictures,
+                          getHelpVideoPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
