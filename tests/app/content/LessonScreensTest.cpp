@@ -3,69 +3,17 @@
 // through its lesson shell, and a task whose film is missing is finished
 // before the user lands on Home. Films play on FakeVideoBackend.
 
-#include "ContentTestSupport.h"
+#include "DemoCourseSupport.h"
 #include "app/settings/UsageEvents.h"
 #include "lessons/LessonComponent.h"
 #include "lessons/TaskComponent.h"
-#include "lessons/video/FakeVideoBackend.h"
-#include "users/ContentPaths.h"
 
 namespace tonequill::test
 {
 namespace
 {
 
-const juce::File kBuiltContent (TONEQUILL_BUILT_CONTENT "/Tonequill");
-
-class LessonScreensTest : public ContentTest
-{
-protected:
-    MyVideoComponent::ScopedBackendMaker fakeFilms { [] { return std::make_unique<FakeVideoBackend>(); } };
-
-    void SetUp() override
-    {
-        ContentTest::SetUp();
-        ASSERT_TRUE (kBuiltContent.copyDirectoryTo (juce::File (contentFolder)));
-    }
-
-    /** A user at the start of the demo course, its tree as the pack's master file has it. */
-    void giveDemoCourse (TopComponent& content, const juce::String& level, const juce::String& lesson)
-    {
-        auto props = juce::parseXML ("<props username=\"Ann\" currentSection=\"The Groundwork\" currentLevel=\""
-                                     + level + "\" currentLesson=\"" + lesson + "\"/>");
-        props->addChildElement (juce::parseXML (juce::File (getPackMasterFile ("The Groundwork"))).release());
-
-        auto& user = *content.userProfile;
-        user.userFile = root.getChildFile ("Ann.tql");
-        user.installDocument (std::move (props));
-        user.autoLaunchHelpVids = false;
-        user.locateCurrentSection();
-        user.locateCurrentLesson();
-    }
-
-    static juce::XmlElement* findLesson (const juce::String& name)
-    {
-        for (auto* level : currentSectionXml->getChildIterator())
-            for (auto* lesson : level->getChildIterator())
-                if (lesson->getStringAttribute ("name") == name)
-                    return lesson;
-
-        return nullptr;
-    }
-
-    static juce::String lessonAttribute (const juce::String& lesson, const juce::String& attribute)
-    {
-        auto* element = findLesson (lesson);
-        return element != nullptr ? element->getStringAttribute (attribute) : "(no lesson)";
-    }
-
-    template <typename Screen>
-    static Screen* waitForScreen (TopComponent& content)
-    {
-        pumpUntil ([&] { return ! moduleLoading; });
-        return dynamic_cast<Screen*> (content.currentModule.get());
-    }
-};
+using LessonScreensTest = DemoCourseTest;
 
 TEST_F (LessonScreensTest, ALessonOpensThroughTheSwitchAndPlaysItsDemonstration)
 {
