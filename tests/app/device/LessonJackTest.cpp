@@ -4,7 +4,9 @@
 // the switch, the film plays and its frames change on screen, the tone is
 // heard at the mixer's output, the tabs answer real clicks and Space, sent by
 // xdotool as a keyboard would, stops and plays the film. Screenshots of both
-// parts go to screenshots/ in the test's working folder.
+// parts go to screenshots/ in the test's working folder. For a user who wants
+// help videos, the first visit of the Challenge plays the course's "Chal1"
+// film in its window, and EXIT, clicked there, starts the challenge.
 
 #include <gtest/gtest.h>
 #include "../content/ContentTestSupport.h"
@@ -61,11 +63,11 @@ protected:
         ASSERT_TRUE (mp3.wasOk()) << mp3.getErrorMessage();
     }
 
-    /** A press and a release at the centre of a component, as the window's peer gets them. */
-    static void clickOn (TopComponent& content, juce::Component& target)
+    /** A press and a release at the centre of a component, as its window's peer gets them. */
+    static void clickOn (juce::Component& window, juce::Component& target)
     {
-        auto* peer = content.getPeer();
-        const auto centre = content.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        auto* peer = window.getPeer();
+        const auto centre = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
         const auto now = juce::Time::currentTimeMillis();
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre,
                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
@@ -169,6 +171,50 @@ TEST_F (LessonJackTest, TheFilterLessonPlaysItsFilmWithItsToneAndAnswersClicksAn
 
     content.deviceManager.removeAudioCallback (&listener);
     listener.player.setSource (nullptr);
+    content.removeFromDesktop();
+    EXPECT_TRUE (boxes.asked.empty()) << boxes.titles().joinIntoString (", ");
+}
+
+TEST_F (LessonJackTest, TheFirstChallengeVisitPlaysItsHelpFilmAndExitStartsTheChallenge)
+{
+    TopComponent content (nullptr);
+    skipStart (content);
+    BoxRecorder boxes;
+
+    content.deviceManager.setCurrentAudioDeviceType ("JACK", false);
+    ASSERT_TRUE (initialiseDeviceManager (content.deviceManager, nullptr)) << "no JACK output opened";
+
+    giveFilterLesson (content);
+    auto& user = *content.userProfile;
+    user.autoLaunchHelpVids = true;
+    user.props->setAttribute ("demoVidWatched", "true");
+    user.props->setAttribute ("chal1VidWatched", "false");
+    content.setUpSidebar();
+    content.setSize (665, 650);
+    content.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    content.setVisible (true);
+
+    content.setModule (lessonModule, true);
+    ASSERT_TRUE (pumpUntil ([&] { return ! moduleLoading; }));
+    auto* lesson = dynamic_cast<LessonComponent*> (content.currentModule.get());
+    ASSERT_NE (lesson, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return lesson->video->video->isPlaying(); }));
+
+    // The Challenge tab opens the course's "Chal1" film, which plays; the challenge waits.
+    clickOn (content, *lesson->chalButton);
+    ASSERT_NE (content.helpVideoWindow, nullptr);
+    auto& window = *content.helpVideoWindow;
+    ASSERT_TRUE (pumpUntil ([&] { return window.getContent().video.getPlayPosition() > 0.5; }));
+    EXPECT_FALSE (lesson->challenge->isVisible());
+    EXPECT_FALSE (lesson->challenge->shortcutsActive);
+
+    // EXIT, clicked: the window goes and the challenge starts.
+    clickOn (window, window.getContent().exitButton);
+    ASSERT_TRUE (pumpUntil ([&] { return content.helpVideoWindow == nullptr; }));
+    EXPECT_TRUE (lesson->challenge->isShowing());
+    EXPECT_TRUE (lesson->challenge->shortcutsActive);
+    EXPECT_TRUE (user.hasWatchedVideo ("chal1VidWatched"));
+
     content.removeFromDesktop();
     EXPECT_TRUE (boxes.asked.empty()) << boxes.titles().joinIntoString (", ");
 }
