@@ -195,7 +195,10 @@ TEST_F (ChallengeInProgramTest, TheLessonRunsItsChallengeWithItsHelpVideosAndRes
     clickNext (*challenge);
     ASSERT_TRUE (pumpUntil ([this] { return content->helpVideoWindow != nullptr; }));
     EXPECT_EQ (headerStars(), -1) << "not graded before the video has closed";
+    auto& keyboard = *challenge->synthHost->controller->keyboard;
+    EXPECT_FALSE (keyboard.getWantsKeyboardFocus()) << "the lesson is paused";
     ASSERT_TRUE (closeHelpVideo (*content));
+    EXPECT_TRUE (keyboard.getWantsKeyboardFocus()) << "the keyboard plays again";
     runStep (*challenge);
 
     EXPECT_EQ (status(), "Perfect!");
