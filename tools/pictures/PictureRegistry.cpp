@@ -22,6 +22,7 @@ PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
+PictureList getFeedbackPictures();
 
 PictureList getAllPictures()
 {
@@ -43,7 +44,8 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getLessonPictures,
-                          getHelpVideoPictures })
+                          getHelpVideoPictures,
+                          getFeedbackPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
