@@ -23,6 +23,7 @@ PictureList getStandalonePictures();
 PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
 PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -45,7 +46,8 @@ PictureList getAllPictures()
                           getStandalonePictures,
                           getLessonPictures,
                           getHelpVideoPictures,
-                          getFeedbackPictures })
+                          getFeedbackPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());
