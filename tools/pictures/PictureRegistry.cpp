@@ -22,6 +22,7 @@ PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
+PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
 
@@ -46,6 +47,7 @@ PictureList getAllPictures()
                           getStandalonePictures,
                           getLessonPictures,
                           getHelpVideoPictures,
+                          getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures })
     {
