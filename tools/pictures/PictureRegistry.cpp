@@ -20,6 +20,7 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
 PictureList getHomePictures();
 PictureList getFinishPictures();
@@ -47,6 +48,7 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getLessonPictures,
                           getHelpVideoPictures,
                           getHomePictures,
                           getFinishPictures,

@@ -534,13 +534,9 @@ TEST_F (ModuleSwitchingTest, AClosedHelpVideoResumesTheScreenAsItsLaunchAsked)
 
         EXPECT_EQ (module.calls.joinIntoString (" "), c.calls);
 
-        // The keyboard is given back after a resumed challenge, and to a
-        // screen whose keyboard the launch took.
-        juce::Array<bool> wishes;
-        if (! c.lessonRunning)
-            wishes = { false, true };
-        else if (c.resume)
-            wishes = { true };
+        // The keyboard is given back once, whether the launch took it or
+        // paused the lesson, which takes it too.
+        const auto wishes = c.lessonRunning ? juce::Array<bool> { true } : juce::Array<bool> { false, true };
         EXPECT_EQ (module.keyboardFocusWishes, wishes) << c.calls;
     }
 }
