@@ -20,7 +20,11 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
+PictureList getHomePictures();
+PictureList getFinishPictures();
+PictureList getSidebarPictures();
 PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
@@ -44,7 +48,11 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getLessonPictures,
                           getHelpVideoPictures,
+                          getHomePictures,
+                          getFinishPictures,
+                          getSidebarPictures,
                           getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures })

@@ -188,6 +188,10 @@ public:
     /** The response to a star count, from its start. */
     void playResponse (int stars);
 
+    /** Stops a response that plays (the Lesson screen, when the user leaves
+        the challenge or tries it again); with no device running, at once. */
+    void stopResponsePlayer();
+
     /** The file becomes the response player's source, at the user's response
         volume. A missing file is reported; one no format reads plays nothing. */
     void loadResponseFile (const juce::File& file);
@@ -272,7 +276,6 @@ private:
 
     void showPatchButtons (int which);
     void failCorruptChallenge();
-    void stopResponsePlayer();
     juce::MixerAudioSource& getMixer();
     bool isDeviceRunning();
     void skipPatch (bool corrupt);
