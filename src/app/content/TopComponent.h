@@ -26,10 +26,10 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
+#include "challenge/screen/ChallengeShell.h"
 #include "ui/screens/Module.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
-#include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
 
@@ -46,7 +46,7 @@ class TopComponent : public juce::Component,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
-                     public SynthScreenShell,
+                     public ChallengeShell,
                      public SynthHostOwner,
                      public UserProfile::Owner
 {
@@ -80,6 +80,13 @@ public:
     void abortToHome (const juce::String& message) override;
     void setModule (int type, bool launchHelpVideo) override;
     SynthHostOwner& getSynthHostOwner() override { return *this; }
+
+    // What the course's screens ask of it besides (ChallengeShell).
+    UserProfile& getUserProfile() override { return *userProfile; }
+    juce::String getStatusText() override { return statusText; }
+    void setGuideText (const juce::String& text) override;
+    void showHeaderStars (int stars) override;
+    void setSendScoreEnabled (bool enabled) override;
 
     /** A new, hidden screen of that kind, which becomes the current kind (the
         current one becomes the previous); null for a kind that has no screen. */
@@ -128,7 +135,7 @@ public:
 
     /** launchHelpVideo, only while the user wants help videos to start by themselves. */
     void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
-                              bool startChallenge, bool submitPatch, bool finishChallenge);
+                              bool startChallenge, bool submitPatch, bool finishChallenge) override;
 
     /** The film contentFolder + "Help Videos/{key}.mp4", or the content
         adjustments' own film where they ask for it. */
@@ -164,7 +171,7 @@ public:
     void fitWindowToSidebar();
     void saveSidebarState();
     void createSidebar (bool visible);
-    void clearHeaderStars();
+    void clearHeaderStars() override;
     void restoreStatusText();
 
     /** One step of the "Loading" animation: appends ">" to the status line.

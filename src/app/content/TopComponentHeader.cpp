@@ -235,6 +235,24 @@ void TopComponent::clearHeaderStars()
     repaint();
 }
 
+void TopComponent::showHeaderStars (int stars)
+{
+    headerStarsShown = true;
+    headerStarCount = stars;
+    repaint();
+}
+
+void TopComponent::setGuideText (const juce::String& text)
+{
+    guideLabel->setText (text, juce::dontSendNotification);
+}
+
+void TopComponent::setSendScoreEnabled (bool enabled)
+{
+    if (mainWindow != nullptr)
+        mainWindow->setSendScoreEnabled (enabled);
+}
+
 void TopComponent::restoreStatusText()
 {
     statusLabel->setText (statusText, juce::dontSendNotification);

@@ -11,6 +11,7 @@
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
+#include "lessons/QuizComponent.h"
 #include "lessons/SidebarComponent.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "ui/alerts/MyAlertWindow.h"
@@ -91,10 +92,13 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int type)
     previousModuleType = moduleType;
     moduleType = type;
 
-    // The course's own screens (Home, Lesson, Quiz, Task) are not built yet:
+    // The course's other screens (Home, Lesson, Task) are not built yet:
     // their kinds, like any unknown one, build nothing.
     if (type == standaloneModule)
         return std::make_unique<StandaloneComponent> (*this);
+
+    if (type == quizModule)
+        return std::make_unique<QuizComponent> (*this);
 
     return nullptr;
 }
