@@ -20,6 +20,7 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getHelpVideoPictures();
 PictureList getQuizPictures();
 
 PictureList getAllPictures()
@@ -41,6 +42,7 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getHelpVideoPictures,
                           getQuizPictures })
     {
         const auto entries = family();
