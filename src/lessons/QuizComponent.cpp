@@ -104,6 +104,9 @@ QuizComponent::QuizComponent (ChallengeShell& shell)
     xButton->setMouseClickGrabsKeyboardFocus (false);
     addAndMakeVisible (*xButton);
 
+    finishPanel = std::make_unique<QuizFinishComponent> (owner, *this);
+    addChildComponent (*finishPanel);
+
     for (auto* button : std::initializer_list<juce::Button*> { playButton.get(), nextButton.get(), xButton.get() })
         button->addListener (this);
 
@@ -150,11 +153,12 @@ QuizComponent::~QuizComponent()
 //==============================================================================
 bool QuizComponent::isFinished()
 {
-    return false;
+    return finishPanel->isVisible();
 }
 
 void QuizComponent::exitToHome()
 {
+    finishPanel->exitToHome();
 }
 
 void QuizComponent::timerCallback()
@@ -196,6 +200,11 @@ void QuizComponent::timerCallback()
 //==============================================================================
 void QuizComponent::buttonClicked (juce::Button* button)
 {
+    // The result panel covers the screen; the keys of the letters, NEXT and
+    // PLAY, which would still reach their buttons below it, do nothing.
+    if (finishPanel->isVisible())
+        return;
+
     if (auto* letter = findLetterButton (button))
     {
         answerQuestion (*letter);
@@ -294,6 +303,7 @@ void QuizComponent::resized()
     playButton->setBounds (kPlayBounds);
     nextButton->setBounds (kNextBounds);
     xButton->setBounds (kCloseBounds);
+    finishPanel->setBounds (getLocalBounds());
 }
 
 } // namespace tonequill

@@ -42,6 +42,7 @@
 #include "ui/buttons/MyImageButton.h"
 #include "ui/buttons/PlayButton.h"
 #include "ui/screens/Module.h"
+#include "QuizFinishComponent.h"
 #include "QuizProgress.h"
 
 namespace tonequill
@@ -143,6 +144,7 @@ public:
     std::array<std::unique_ptr<LetterButton>, 4> letterButtons;    // "aButton" to "dButton"
     std::array<std::unique_ptr<juce::Label>, 4> answerLabels;      // "aAnswerLabel" to "dAnswerLabel"
     std::unique_ptr<MyImageButton> nextButton, xButton;
+    std::unique_ptr<QuizFinishComponent> finishPanel;              // the result, over the whole screen
 
     static constexpr int kEnginePollMs = 60;
     static constexpr std::array<const char*, 4> kLetters { "a", "b", "c", "d" };

@@ -173,6 +173,9 @@ void QuizComponent::endQuiz()
     logUsageEvent ("quizEnd", parameters);
 
     loadResponseFile (juce::File (audioFolder + getResponseFileName (stars)));
+    finishPanel->setScore (stars);
+    finishPanel->setVisible (true);
+    finishPanel->toFront (false);
     responsePlayer->playFromStart();
     lessonInProgress = false;
 }

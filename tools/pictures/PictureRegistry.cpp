@@ -22,6 +22,7 @@ PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
 PictureList getQuizPictures();
+PictureList getQuizResultPictures();
 
 PictureList getAllPictures()
 {
@@ -43,7 +44,8 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
-                          getQuizPictures })
+                          getQuizPictures,
+                          getQuizResultPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -220,6 +220,12 @@ TEST_F (QuizFlowTest, AQuizWithoutQuestionsEndsAtOnceWithNoStars)
     EXPECT_EQ (loadedResponseLength(), lengthOf ("Response0Stars.mp3"));
     EXPECT_FALSE (lessonInProgress);
     EXPECT_TRUE (boxes.empty());
+
+    // Its panel lets the user on, with the text of a quiz without stars.
+    EXPECT_TRUE (quiz->isFinished());
+    EXPECT_EQ (quiz->finishPanel->starCount, 0);
+    EXPECT_TRUE (quiz->finishPanel->passed);
+    EXPECT_TRUE (quiz->finishPanel->commentLabel->getText().startsWith ("YOU CAN MOVE ON"));
 }
 
 //==============================================================================

@@ -54,6 +54,7 @@ const ChildRow kChildren[] {
     { "dAnswerLabel", { 60, 383, 572, 26 },  true },
     { "nextButton",   { 283, 510, 85, 44 },  false },
     { "xButton",      { 5, 2, 30, 31 },      true },
+    { "FinishComponent", { 0, 0, kScreenWidth, kScreenHeight }, false },
 };
 
 TEST_F (QuizScreenTest, ChildrenPicturesAndKeysAreAsTheLayoutGivesThem)
