@@ -202,7 +202,7 @@ void QuizComponent::buttonClicked (juce::Button* button)
 {
     // The result panel covers the screen; the keys of the letters, NEXT and
     // PLAY, which would still reach their buttons below it, do nothing.
-    if (finishPanel->isVisible())
+    if (finishPanel->isVisible() && button != xButton.get())
         return;
 
     if (auto* letter = findLetterButton (button))
