@@ -5,6 +5,7 @@
 // the user on to the next lesson.
 
 #include "ContentTestSupport.h"
+#include "../../ui/UiTestHelpers.h"
 #include "lessons/QuizComponent.h"
 #include "users/ContentPaths.h"
 
@@ -123,14 +124,24 @@ TEST_F (CourseQuizTest, AFinishedQuizIsLeftByItsCloseButtonWithoutAQuestion)
     auto* quiz = startQuiz (content);
     ASSERT_NE (quiz, nullptr);
 
-    for (const auto letter : { 1, 1, 1, 0 })    // the first wrong, then right when retried
+    // The first wrong, then right when retried; the screen as the program
+    // shows it, with the header, after the wrong answer and at the end.
+    content.setUpSidebar();
+    content.setSize (665, 650);
+
+    for (const auto letter : { 1, 1, 1, 0 })
     {
         click (*quiz->letterButtons[(size_t) letter]);
+
+        if (quiz->showWrong)
+            saveScreenshot (render (content), "ProgramQuizWrongAnswer");
+
         click (*quiz->nextButton);
     }
 
     ASSERT_TRUE (quiz->isFinished());
     EXPECT_EQ (quiz->finishPanel->starCount, 3);
+    saveScreenshot (render (content), "ProgramQuizResult");
 
     click (*quiz->xButton);
     EXPECT_TRUE (boxes.asked.empty());

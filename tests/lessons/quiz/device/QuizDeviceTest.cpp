@@ -152,6 +152,12 @@ TEST_F (QuizDeviceTest, NameThatWaveFromTheFirstQuestionToTheEndByKeys)
     EXPECT_TRUE (quiz->responsePlayer->isPlaying());
     EXPECT_TRUE (heardWithin (500));
     EXPECT_TRUE (boxes.empty());
+
+    // The result panel; the letters' keys below it play nothing.
+    ASSERT_TRUE (quiz->isFinished());
+    saveScreenshot (renderScreen(), "QuizDeviceResult");
+    press ("b");
+    EXPECT_FALSE (engine().playing.load());
 }
 
 TEST_F (QuizDeviceTest, AResponseStopsWithTheScreen)
