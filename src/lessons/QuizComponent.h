@@ -122,6 +122,7 @@ public:
     std::unique_ptr<ResponsePlayer> responsePlayer;
     std::unique_ptr<juce::XmlElement> quizRoot;         // null when the document is corrupt
     juce::XmlElement* currentQuestion = nullptr;        // inside quizRoot
+    int currentQuestionIndex = -1;                      // its 0-based place there
     PlayButton* exampleButton = nullptr;                // the button whose example was started last
     juce::File quizFolder;                              // the document's folder
     juce::File presetFile;                              // the example preset loaded last
@@ -161,6 +162,9 @@ private:
 
     /** The example stops, if one plays. */
     void stopExample();
+
+    /** The number of the question shown now, 1 for the first. */
+    juce::String getShownQuestionNumber() const;
 
     /** The box for a missing example file, then the next question: the
         question counts as right unless it was answered already. */

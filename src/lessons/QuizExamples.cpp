@@ -90,8 +90,7 @@ bool QuizComponent::loadQuestionMidi (const juce::String& letter)
 
     if (! file.existsAsFile())
     {
-        skipMissingExample (TRANS ("MIDI file for question #") + juce::String (progress.questionNumber)
-                      + TRANS (" is missing"));
+        skipMissingExample (TRANS ("MIDI file for question #") + getShownQuestionNumber() + TRANS (" is missing"));
         return false;
     }
 
@@ -122,9 +121,17 @@ bool QuizComponent::loadQuestionPreset (const juce::String& letter)
     if (presetFile.existsAsFile() && synthHost->presetLoader->loadPresetFile (presetFile.getFullPathName()))
         return true;
 
-    skipMissingExample (TRANS ("One of the presets for question #") + juce::String (progress.questionNumber)
-                  + TRANS (" is corrupt or missing"));
+    skipMissingExample (TRANS ("One of the presets for question #") + getShownQuestionNumber()
+                        + TRANS (" is corrupt or missing"));
     return false;
+}
+
+juce::String QuizComponent::getShownQuestionNumber() const
+{
+    // In the retry pass the retried question's own number, as the status line
+    // shows it: the count of questions presented would name one the quiz does
+    // not have.
+    return juce::String (currentQuestionIndex + 1);
 }
 
 void QuizComponent::skipMissingExample (const juce::String& title)

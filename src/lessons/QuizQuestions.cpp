@@ -32,6 +32,7 @@ void QuizComponent::nextQuestion()
         return;
     }
 
+    currentQuestionIndex = index;
     currentQuestion = getQuizQuestion (*quizRoot, index);
     auto& question = *currentQuestion;
 
@@ -80,8 +81,7 @@ void QuizComponent::nextQuestion()
     }
 
     if (progress.retryPass)
-        owner.setStatusText (TRANS ("Retry Question ") + juce::String (getCurrentQuestionIndex (progress) + 1),
-                             juce::dontSendNotification);
+        owner.setStatusText (TRANS ("Retry Question ") + getShownQuestionNumber(), juce::dontSendNotification);
     else
         owner.setStatusText (TRANS ("Question ") + juce::String (progress.questionNumber) + TRANS (" of ")
                                  + juce::String (progress.questionCount),
@@ -184,6 +184,7 @@ void QuizComponent::restartQuiz()
 {
     restartQuizProgress (progress);
     currentQuestion = nullptr;
+    currentQuestionIndex = -1;
     responsePlayer->stopPlaying();
     lessonInProgress = true;
     showButtonPictures (*nextButton, nextImage, nextDownImage);
@@ -197,8 +198,7 @@ void QuizComponent::logQuestionEvent()
 
     auto parameters = getLessonEventParameters (owner.getUserProfile());
     parameters.set ("numberOfQuestions", juce::String (progress.questionCount));
-    parameters.set ("currentQuestion", juce::String (retrying ? getCurrentQuestionIndex (progress) + 1
-                                                              : progress.questionNumber));
+    parameters.set ("currentQuestion", getShownQuestionNumber());
     parameters.set ("retry", boolText (retrying));
     logUsageEvent ("quizQuestion", parameters);
 }

@@ -157,9 +157,10 @@ TEST_F (QuizFlowTest, AMissingMidiFileInTheFirstPassAndAMissingPresetInTheRetryP
     EXPECT_EQ (boxes[0].yesKeyword, "close");
     EXPECT_EQ (boxes[0].message, "We'll have to skip to the next question. Please contact " + supportEmailAddress + ".");
 
-    // Question 1 retried has lost its preset: the retried question scores 3
-    // and leaves the retry list, and the quiz ends.
-    EXPECT_EQ (boxes[1].title, "One of the presets for question #4 is corrupt or missing");
+    // Question 1 retried has lost its preset: the box names it by its own
+    // number, the retried question scores 3 and leaves the retry list, and
+    // the quiz ends.
+    EXPECT_EQ (boxes[1].title, "One of the presets for question #1 is corrupt or missing");
     EXPECT_EQ (std::vector<int> (quiz->progress.scores.begin(), quiz->progress.scores.end()), std::vector<int> ({ 3, 3, 3 }));
     EXPECT_TRUE (quiz->progress.retryList.isEmpty());
     EXPECT_EQ (lastEvent ("quizEnd").parameters["averageScore"], "3");
@@ -207,6 +208,25 @@ TEST_F (QuizFlowTest, AMissingExampleAfterAnsweringKeepsTheAnswersScoreAndMovesO
     EXPECT_FALSE (quiz->showCorrect || quiz->showWrong);
     EXPECT_FALSE (quiz->nextButton->isVisible());
     EXPECT_FALSE (quiz->answered);
+}
+
+TEST_F (QuizFlowTest, AMissingExampleOfARetriedQuestionNamesItByItsOwnNumber)
+{
+    writeStandardQuiz();
+    ASSERT_TRUE (makeQuiz());
+
+    for (const auto letter : { 'b', 'b', 'c' })    // the first wrong
+    {
+        answer (letter);
+        next();
+    }
+
+    answer ('a');                                   // right when retried: the retry list is empty
+    folder.getChildFile ("Presets/Bright").deleteFile();
+    answer ('b');
+
+    EXPECT_EQ (boxTitles(), juce::StringArray ({ "One of the presets for question #1 is corrupt or missing" }));
+    EXPECT_EQ (lastEvent ("quizEnd").parameters["averageScore"], "3");
 }
 
 TEST_F (QuizFlowTest, AQuizWithoutQuestionsEndsAtOnceWithNoStars)
