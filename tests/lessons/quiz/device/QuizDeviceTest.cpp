@@ -63,20 +63,32 @@ public:
         return ready;
     }
 
-    /** A key pressed and released on the keyboard, into the quiz's window. */
-    void press (const juce::String& key)
+    /** A key pressed and released on the keyboard, into the quiz's window;
+        then the message loop runs until what the key does is done, for at
+        most five seconds (a busy machine delivers a key late, and a preset's
+        load reopens the device), or a while for a key that does nothing.
+        False when it was not done. */
+    bool press (const juce::String& key, std::function<bool()> done = nullptr)
     {
         const auto window = juce::String ((juce::pointer_sized_uint) quiz->getPeer()->getNativeHandle());
         juce::ChildProcess xdotool;
-        ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", "windowfocus", "--sync", window, "key", key }));
-        ASSERT_TRUE (xdotool.waitForProcessToFinish (5000));
+        EXPECT_TRUE (xdotool.start (juce::StringArray { "xdotool", "windowfocus", "--sync", window, "key", key }));
+        EXPECT_TRUE (xdotool.waitForProcessToFinish (5000));
         EXPECT_EQ (xdotool.getExitCode(), 0u) << key;
-        pump (150);
+
+        if (done == nullptr)
+            pump (300);
+
+        for (int waited = 0; done != nullptr && waited < 5000 && ! done(); waited += 20)
+            pump (20);
 
         // Whatever has the focus, it is nothing of the synth host, whose
         // keyboard would take note keys such as a and d.
         EXPECT_FALSE (quiz->synthHost->isParentOf (juce::Component::getCurrentlyFocusedComponent())) << key;
+        return done == nullptr || done();
     }
+
+    bool playing() { return engine().playing.load(); }
 
     /** Whether the mixer's output was loud in more blocks over that time than before. */
     bool heardWithin (int milliseconds)
@@ -102,70 +114,58 @@ TEST_F (QuizDeviceTest, NameThatWaveFromTheFirstQuestionToTheEndByKeys)
     EXPECT_TRUE (heardWithin (600));
 
     // A wrong answer: the example stops, the marks and the response come.
-    press ("b");
-    EXPECT_EQ (status(), "Incorrect");
+    EXPECT_TRUE (press ("b", [this] { return status() == "Incorrect"; }));
     EXPECT_TRUE (quiz->showWrong);
     EXPECT_TRUE (heardWithin (400));
     saveScreenshot (renderScreen(), "QuizDeviceWrongAnswer");
 
     // b now plays its own wave, on its own tune.
     pump (1500);
-    press ("b");
-    EXPECT_TRUE (engine().playing.load());
+    EXPECT_TRUE (press ("b", [this] { return playing(); }));
     EXPECT_DOUBLE_EQ (engine().getTempo(), 120.0);
     EXPECT_TRUE (heardWithin (500));
 
-    press ("Right");
-    EXPECT_EQ (status(), "Question 2 of 3");
-    EXPECT_TRUE (engine().playing.load());
+    // The next question's example starts by itself.
+    EXPECT_TRUE (press ("Right", [this] { return status() == "Question 2 of 3" && playing(); }));
 
     // Space stops the example and starts it again.
-    press ("space");
-    EXPECT_FALSE (engine().playing.load());
-    press ("space");
-    EXPECT_TRUE (engine().playing.load());
+    EXPECT_TRUE (press ("space", [this] { return ! playing(); }));
+    EXPECT_TRUE (press ("space", [this] { return playing(); }));
 
-    press ("a");
-    EXPECT_EQ (status(), "Correct!");
-    press ("Right");
-    EXPECT_EQ (status(), "Question 3 of 3");
+    EXPECT_TRUE (press ("a", [this] { return status() == "Correct!"; }));
+    EXPECT_TRUE (press ("Right", [this] { return status() == "Question 3 of 3"; }));
 
     // A text question: Space has no button, nor has d, which offers nothing.
     press ("space");
     press ("d");
-    EXPECT_FALSE (engine().playing.load());
+    EXPECT_FALSE (playing());
     EXPECT_FALSE (quiz->answered);
 
-    press ("a");
+    EXPECT_TRUE (press ("a", [this] { return quiz->answered; }));
     EXPECT_FALSE (showsFinish());
-    press ("Right");
-    EXPECT_EQ (status(), "Retry Question 1");
+    EXPECT_TRUE (press ("Right", [this] { return status() == "Retry Question 1" && playing(); }));
     EXPECT_TRUE (heardWithin (500));
 
-    press ("c");
-    EXPECT_EQ (status(), "Correct!");
+    EXPECT_TRUE (press ("c", [this] { return status() == "Correct!"; }));
     EXPECT_TRUE (showsFinish());
     pump (1500);
 
-    press ("Right");
+    EXPECT_TRUE (press ("Right", [this] { return quiz->isFinished(); }));
     EXPECT_EQ (lastEvent ("quizEnd").parameters["averageScore"], "3");
     EXPECT_TRUE (quiz->responsePlayer->isPlaying());
     EXPECT_TRUE (heardWithin (500));
     EXPECT_TRUE (boxes.empty());
 
     // The result panel; the letters' keys below it play nothing.
-    ASSERT_TRUE (quiz->isFinished());
     saveScreenshot (renderScreen(), "QuizDeviceResult");
     press ("b");
-    EXPECT_FALSE (engine().playing.load());
+    EXPECT_FALSE (playing());
 }
 
 TEST_F (QuizDeviceTest, AResponseStopsWithTheScreen)
 {
     ASSERT_TRUE (makeShownQuiz());
-    press ("c");
-    pump (200);
-    ASSERT_TRUE (quiz->responsePlayer->isPlaying());
+    ASSERT_TRUE (press ("c", [this] { return quiz->responsePlayer->isPlaying(); }));
 
     quiz->removeFromDesktop();
     quiz.reset();
