@@ -13,7 +13,9 @@
 // Its work is spread over three files: this class's own (construction, the
 // start-up, layout, painting, the buttons, the play-button host,
 // destruction), the way through the questions (QuizQuestions.cpp) and the
-// examples with their files and the response sounds (QuizExamples.cpp).
+// examples with their files and the response sounds (QuizExamples.cpp). The
+// result panel (QuizFinishComponent) covers the whole screen once the quiz
+// ends; the keys of the buttons below it then do nothing.
 //
 // Start-up: the constructor reads the quiz document and starts the 60 ms
 // timer, which waits for the synth host's engine, then goes Home when the
