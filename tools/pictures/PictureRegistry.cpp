@@ -21,6 +21,7 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getFeedbackPictures();
 PictureList getQuizPictures();
 PictureList getQuizResultPictures();
 
@@ -44,6 +45,7 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
+                          getFeedbackPictures,
                           getQuizPictures,
                           getQuizResultPictures })
     {

@@ -250,10 +250,8 @@ public:
     /** Where an unreadable settings file was kept; reported once start-up runs. */
     juce::File settingsMovedAside;
 
-    /** Runs the feedback window for "Send Feedback" and "Send Score", modally.
-        The feedback form and its sender come with the online services; while
-        none is set, the two commands gather what they would send and open
-        nothing. */
+    /** Runs in place of the feedback window of "Send Feedback" and "Send
+        Score" while set (tests that look only at what the commands gather). */
     std::function<void (FeedbackRequest&)> runFeedbackWindow;
 
 private:

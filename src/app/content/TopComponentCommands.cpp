@@ -13,6 +13,8 @@
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
+#include "online/EmailSender.h"
+#include "online/FeedbackWindow.h"
 
 namespace tonequill
 {
@@ -106,7 +108,18 @@ namespace
         MenusOffWhileOpen menusOff (content.mainWindow);
 
         if (content.runFeedbackWindow != nullptr)
+        {
             content.runFeedbackWindow (request);
+            return;
+        }
+
+        auto sender = std::make_unique<EmailSender> (request.email, request.lessonReference, &request.attachments,
+                                                     request.score, request.scoreMode);
+        FeedbackWindow window (request.title,
+                               new FeedbackComponent (&request.attachments, request.crashReportMode,
+                                                      request.messageLabelText, request.emptyMessageHint,
+                                                      request.emptyMessageHintColour, std::move (sender)));
+        window.showModal();
     }
 
     void sendFeedbackReport (TopComponent& content)

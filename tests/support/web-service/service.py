@@ -42,6 +42,7 @@ Options:
     after=   stalling: bytes sent before the stall (0)
     errlen=  the length of the 404 and 500 pages (200)
     reply=   the feedback and statistics answer: ok failed 500 empty stall refused
+             refusedfirst (refused for the first count= requests, 1 by default, then ok)
     probe=   the reachability probe's answer: ok 500 refused
     delay=   milliseconds to wait before any answer (0)
 
@@ -333,7 +334,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif route.startswith("/items/") and self.command == "GET":
             self.serve_item(test, options, route[len("/items/"):])
         elif route in ("/sendFeedback.php", "/api/uploadUserFile") and self.command == "POST":
-            self.answer_upload(options.get("reply", "ok"))
+            mode = options.get("reply", "ok")
+            if mode == "refusedfirst":
+                mode = "refused" if count_once(test, "refusedfirst") < int(options.get("count", "1")) else "ok"
+            self.answer_upload(mode)
         else:
             self.send(404, self.html_page(404, 200), "text/html")
 
