@@ -22,6 +22,7 @@ PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
 PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 PictureList getQuizPictures();
 PictureList getQuizResultPictures();
 
@@ -46,6 +47,7 @@ PictureList getAllPictures()
                           getStandalonePictures,
                           getHelpVideoPictures,
                           getFeedbackPictures,
+                          getDownloadPictures,
                           getQuizPictures,
                           getQuizResultPictures })
     {

@@ -15,13 +15,15 @@
 // timers, toggles the sidebar and fits the window to it;
 // TopComponentCommands.cpp carries out the menu commands;
 // TopComponentHelpVideos.cpp launches the help videos and does the work
-// that waits for their closing.
+// that waits for their closing; TopComponentDownloads.cpp requests the pack
+// catalogue and runs the download window.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -38,12 +40,30 @@
 namespace tonequill
 {
 
+class DownloadWindow;
 class HelpVideoWindow;
 class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
 class VideoBackend;
+
+/** A pack the lesson-pack box selects once the download window has closed. */
+struct LessonPackSelection
+{
+    juce::String pack;
+    bool showLoading = false;
+};
+
+/** After the download window: the core pack (without its loading animation)
+    when the current section is no longer installed, then the pack a row has
+    made ready to open (with it). */
+std::vector<LessonPackSelection> getSelectionsAfterDownload (const juce::String& currentSection,
+                                                             const juce::StringArray& installedPacks,
+                                                             const juce::String& lastDownloaded);
+
+/** The core pack and the folders of the content folder's "Challenges". */
+juce::StringArray getInstalledLessonPacks();
 
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
@@ -192,7 +212,32 @@ public:
     static constexpr int kLoadingTextLimit = 24;
 
     //==============================================================================
+    // Lesson-pack downloads (TopComponentDownloads.cpp).
+
+    /** The command: requests the pack catalogue. */
+    void downloadLessonPacks();
+
+    /** Posts "launchDownload" with "filePrefix" and "language" to the
+        information service; the status line shows the connector's animation. */
+    void requestLessonPackList();
+
+    /** The catalogue's reply opens the download window; other replies are
+        not this component's. */
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;
+
+    /** Menus off, the download log with the reply, the window until it is
+        hidden; then the log closed, menus on, and the packs selected as
+        getSelectionsAfterDownload says, with lastDownloadedPack cleared. A
+        request name with "###" and a pack name starts that pack at once. */
+    void openDownloadWindow (const juce::String& requestName, const juce::String& reply);
+
+    /** Runs in place of the window's modal loop while set (tests); it must
+        hide the window before it returns. */
+    std::function<void (DownloadWindow&)> downloadWindowRunner;
+
+    /** The lesson-pack box's selectLessonPack (pack name, showLoading), which
+        the window's closing calls; nothing is selected while it is not set. */
+    std::function<void (const juce::String& pack, bool showLoading)> lessonPackSelector;
 
     juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
     juce::MixerAudioSource& getMixer() override { return *mixer; }

@@ -215,8 +215,12 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
-        // New User, Load User and Download Lesson Packs are not carried out
-        // yet: they need the user files and the lesson packs.
+        case CommandIDs::downloadLessonPacks:
+            if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
+                downloadLessonPacks();
+            break;
+
+        // New User and Load User are not carried out yet: they need the user files.
         default:
             if (const auto* video = findHelpVideo (commandID))
             {
