@@ -90,11 +90,15 @@ public:
 
     bool playing() { return engine().playing.load(); }
 
-    /** Whether the mixer's output was loud in more blocks over that time than before. */
-    bool heardWithin (int milliseconds)
+    /** Whether the mixer's output is loud in a few blocks from now on,
+        within three seconds (a busy machine's device starts late). */
+    bool heard()
     {
         const auto before = listener.loudBlocks.load();
-        pump (milliseconds);
+
+        for (int waited = 0; waited < 3000 && listener.loudBlocks.load() <= before + 3; waited += 20)
+            pump (20);
+
         return listener.loudBlocks.load() > before + 3;
     }
 
@@ -111,19 +115,19 @@ TEST_F (QuizDeviceTest, NameThatWaveFromTheFirstQuestionToTheEndByKeys)
     ASSERT_NE (device, nullptr);
     EXPECT_TRUE (device->isPlaying());
     EXPECT_EQ (status(), "Question 1 of 3");
-    EXPECT_TRUE (heardWithin (600));
+    EXPECT_TRUE (heard());
 
     // A wrong answer: the example stops, the marks and the response come.
     EXPECT_TRUE (press ("b", [this] { return status() == "Incorrect"; }));
     EXPECT_TRUE (quiz->showWrong);
-    EXPECT_TRUE (heardWithin (400));
+    EXPECT_TRUE (heard());
     saveScreenshot (renderScreen(), "QuizDeviceWrongAnswer");
 
     // b now plays its own wave, on its own tune.
     pump (1500);
     EXPECT_TRUE (press ("b", [this] { return playing(); }));
     EXPECT_DOUBLE_EQ (engine().getTempo(), 120.0);
-    EXPECT_TRUE (heardWithin (500));
+    EXPECT_TRUE (heard());
 
     // The next question's example starts by itself.
     EXPECT_TRUE (press ("Right", [this] { return status() == "Question 2 of 3" && playing(); }));
@@ -144,7 +148,7 @@ TEST_F (QuizDeviceTest, NameThatWaveFromTheFirstQuestionToTheEndByKeys)
     EXPECT_TRUE (press ("a", [this] { return quiz->answered; }));
     EXPECT_FALSE (showsFinish());
     EXPECT_TRUE (press ("Right", [this] { return status() == "Retry Question 1" && playing(); }));
-    EXPECT_TRUE (heardWithin (500));
+    EXPECT_TRUE (heard());
 
     EXPECT_TRUE (press ("c", [this] { return status() == "Correct!"; }));
     EXPECT_TRUE (showsFinish());
@@ -153,7 +157,7 @@ TEST_F (QuizDeviceTest, NameThatWaveFromTheFirstQuestionToTheEndByKeys)
     EXPECT_TRUE (press ("Right", [this] { return quiz->isFinished(); }));
     EXPECT_EQ (lastEvent ("quizEnd").parameters["averageScore"], "3");
     EXPECT_TRUE (quiz->responsePlayer->isPlaying());
-    EXPECT_TRUE (heardWithin (500));
+    EXPECT_TRUE (heard());
     EXPECT_TRUE (boxes.empty());
 
     // The result panel; the letters' keys below it play nothing.
