@@ -21,6 +21,7 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
 PictureList getQuizPictures();
@@ -46,6 +47,7 @@ PictureList getAllPictures()
                           getChallengePictures,
                           getStandalonePictures,
                           getHelpVideoPictures,
+                          getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures,
                           getQuizPictures,

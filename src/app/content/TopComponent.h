@@ -15,8 +15,11 @@
 // timers, toggles the sidebar and fits the window to it;
 // TopComponentCommands.cpp carries out the menu commands;
 // TopComponentHelpVideos.cpp launches the help videos and does the work
-// that waits for their closing; TopComponentDownloads.cpp requests the pack
-// catalogue and runs the download window.
+// that waits for their closing;
+// TopComponentUsers.cpp opens, creates and loads users;
+// TopComponentLessonPacks.cpp loads a lesson pack;
+// TopComponentDownloads.cpp requests the pack catalogue and runs the
+// download window.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -32,6 +35,7 @@
 #include "lessons/help/HelpVideoOwner.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"
+#include "online/LessonPackBox.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
@@ -42,7 +46,6 @@ namespace tonequill
 
 class DownloadWindow;
 class HelpVideoWindow;
-class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
@@ -73,6 +76,7 @@ class TopComponent : public juce::Component,
                      public ChallengeShell,
                      public SynthHostOwner,
                      public HelpVideoOwner,
+                     public LessonPackBox::Owner,
                      public UserProfile::Owner
 {
 public:
@@ -135,6 +139,8 @@ public:
     enum TimerId
     {
         showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
+        newUserTimer = 2,           // a new user from the menu: "Loading" on the way Home
+        packLoadingTimer = 3,       // a lesson pack chosen: "Loading" on the way Home
         homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
         lessonReadyTimer = 5,
         standaloneReadyTimer = 6,
@@ -143,6 +149,8 @@ public:
     };
 
     static constexpr int kReadinessPollMs = 60;
+    static constexpr int kNewUserLoadingStepMs = 100;
+    static constexpr int kPackLoadingStepMs = 60;
     static constexpr int kShowWindowDelayMs = 300;
 
     /** The readiness timer of a kind of screen; -1 for any other value. */
@@ -212,10 +220,76 @@ public:
     static constexpr int kLoadingTextLimit = 24;
 
     //==============================================================================
+    // Users (TopComponentUsers.cpp). Nothing changes until a file is accepted:
+    // a refused or unwritable file leaves the open user, its file and the
+    // settings file as they were.
+
+    /** Opens the file as the current user. A file that is not a user file is
+        reported, never written to, and the user is asked to make a new user
+        or load one (newUser or loadUserRequested, then the asynchronous
+        update). Returns whether the file was opened. */
+    bool openUserFile (const juce::File& file, bool fromMenu);
+
+    /** The new-user dialog, the save dialog, and the new user's file.
+        Returns whether a new user was made; a cancel anywhere changes nothing. */
+    bool createNewUser (bool showMainWindowAfter, bool fromMenu);
+
+    /** The open dialog, until a user file is chosen or the dialog is
+        cancelled. Returns whether a user was loaded. */
+    bool loadUser (bool fromMenu);
+
+    /** How a start found its user: none (the user chose to quit), a new user
+        made, or a user file loaded. */
+    enum class UserStart { none, created, loaded };
+
+    /** At start-up, until a user is open: the first attempt as the start
+        asks (the new-user dialog or the open dialog), then, after each
+        cancel, askHowToGoOn. showWindow: the window appears with the user
+        (a first run shows it only once the devices are set up). */
+    UserStart findAUser (UserStart first, bool showWindow);
+
+    /** After a cancel at start-up: the program runs only for a user, so the
+        user is asked whether to quit (then quitProgram) and, if not, whether
+        to load a user or make a new one. */
+    UserStart askHowToGoOn();
+
+    /** What follows a user found at start-up: a new user opens the stored
+        devices and sets them up in the first-setup dialog, and one who wants
+        help videos sees the introduction; then the standalone synth opens
+        and the window appears. */
+    void goOnWithUser (UserStart start);
+
+    /** A film plays at start-up (the introduction, or one the user's Home
+        offered): the synth opens once it has closed. */
+    bool synthAfterHelpVideo = false;
+
+    /** Ends the program; tests put their own in its place. */
+    std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
+
+    /** The user chose to quit at start-up: the start asks nothing more. */
+    bool quitRequested = false;
+
+    /** From the menu, a new user's "Loading" animation, which ends on Home
+        and then offers the introduction (the timer newUserTimer). */
+    void stepNewUserLoading();
+
+    //==============================================================================
+    // Lesson packs (TopComponentLessonPacks.cpp).
+
+    /** Makes an installed pack the user's course and goes Home, with the
+        "Loading" animation (timer packLoadingTimer) or at once; a pack loaded
+        for the first time then plays its launch film. A refused pack is
+        reported and changes nothing; returns whether the pack was loaded. */
+    bool loadLessonPack (const juce::String& packName, bool showLoading) override;
+
+    /** One step of a chosen pack's "Loading" animation, which ends on Home. */
+    void stepPackLoading();
+
+    //==============================================================================
     // Lesson-pack downloads (TopComponentDownloads.cpp).
 
-    /** The command: requests the pack catalogue. */
-    void downloadLessonPacks();
+    /** The command and the lesson-pack box's last entry: requests the pack catalogue. */
+    void downloadLessonPacks() override;
 
     /** Posts "launchDownload" with "filePrefix" and "language" to the
         information service; the status line shows the connector's animation. */
@@ -308,14 +382,23 @@ private:
     /** Tells the user, once, of a settings file moved aside and of missing content. */
     void reportStartProblems();
 
-    /** No settings file yet: it is made, the devices are set up with the user, and the synth opens. */
+    /** An accepted user file becomes the current user: the previous user's
+        shutdown event, the file, migration, the devices of the stored set-up,
+        the knob notches and the sidebar; the window is shown unless fromMenu. */
+    void openAcceptedUser (const juce::File& file, std::unique_ptr<juce::XmlElement> props, bool fromMenu);
+
+    /** Opens the audio device of the settings file's set-up, or the default
+        one, recording that set-up when none is stored. */
+    void openStoredDevices();
+
+    void setModuleVisible (bool visible);
+
+    /** No settings file yet: it is made, then the first user. */
     void startFirstRun();
 
-    /** A later start: the stored devices are opened and the synth opens. */
-    void startWithStoredSettings();
-
-    /** Opens the audio output of the stored device set-up, or the default one. */
-    void openAudioDevices();
+    /** The settings' "lastUser" is opened, or, when its file is missing, the
+        user is asked whether to load a user or make a new one. */
+    void openLastUser();
 
     /** The main window appears once the current step's dialogs have closed. */
     void showWindowSoon();

@@ -215,12 +215,22 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
+        // Each through Home, which the leave question opens on yes. A cancel in
+        // the dialogs that follow leaves the open user as they were.
+        case CommandIDs::newUser:
+            if (confirmLeaveModule ("Are you sure you want to create a New User?", true, true))
+                createNewUser (true, true);
+            break;
+
+        case CommandIDs::loadUser:
+            if (confirmLeaveModule ("Are you sure you want to change Users?", true, true))
+                loadUser (true);
+            break;
+
         case CommandIDs::downloadLessonPacks:
             if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
                 downloadLessonPacks();
             break;
-
-        // New User and Load User are not carried out yet: they need the user files.
         default:
             if (const auto* video = findHelpVideo (commandID))
             {

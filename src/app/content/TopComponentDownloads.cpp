@@ -92,6 +92,12 @@ void TopComponent::openDownloadWindow (const juce::String& requestName, const ju
             mainWindow->setMenusEnabled (true);
 
         // The packs as they are now: one downloaded appears, one removed goes.
+        if (lessonPackBox != nullptr)
+        {
+            lessonPackBox->packs.clear();
+            lessonPackBox->scanLessonPacks();
+        }
+
         const auto installed = getInstalledLessonPacks();
         for (const auto& selection : getSelectionsAfterDownload (getCurrentSection (userProfile->props.get()),
                                                                  installed, lastDownloadedPack))
