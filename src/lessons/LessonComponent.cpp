@@ -286,7 +286,7 @@ void LessonComponent::switchLessonPart()
         lessonPart = kDemonstrationPart;
         challengeStatusText = owner.getStatusText();
 
-        challenge->stopResponsePlayer();
+        challenge->responsePlayer->stopPlaying();
 
         if (challenge->playButton->playButtonFlag)
             challenge->playButton->triggerClick();

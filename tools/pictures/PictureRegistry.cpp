@@ -28,6 +28,8 @@ PictureList getSidebarPictures();
 PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
+PictureList getQuizPictures();
+PictureList getQuizResultPictures();
 
 PictureList getAllPictures()
 {
@@ -55,7 +57,9 @@ PictureList getAllPictures()
                           getSidebarPictures,
                           getUserPictures,
                           getFeedbackPictures,
-                          getDownloadPictures })
+                          getDownloadPictures,
+                          getQuizPictures,
+                          getQuizResultPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

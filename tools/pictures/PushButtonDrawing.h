@@ -4,7 +4,7 @@
 // and stop buttons share: a light rounded plate with a soft shadow, its word
 // in dark capitals; pressed, the plate sinks a pixel, darkens and loses its
 // shadow. The switches among them carry a round lamp, grey when off and
-// green when on.
+// green when on. The screens' round close button is drawn in the same greys.
 
 #include "PictureRegistry.h"
 
@@ -26,5 +26,8 @@ void drawLabel (juce::Graphics& g, const juce::String& word, juce::Rectangle<flo
 
 /** A round lamp in the area: lit green or grey, a little deeper when pressed. */
 void drawLamp (juce::Graphics& g, juce::Rectangle<float> lamp, bool lit, bool pressed);
+
+/** The round close button of the screens: a light disc with a dark X. */
+void drawCloseButton (juce::Graphics& g, const PictureFrame& frame, bool pressed);
 
 } // namespace tonequill::PushButtonDrawing

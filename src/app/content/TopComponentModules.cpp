@@ -13,6 +13,7 @@
 #include "app/window/MainWindow.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/LessonComponent.h"
+#include "lessons/QuizComponent.h"
 #include "lessons/SidebarComponent.h"
 #include "lessons/TaskComponent.h"
 #include "online/ServiceSettings.h"
@@ -95,12 +96,11 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int type)
     previousModuleType = moduleType;
     moduleType = type;
 
-    // The Quiz screen is not built yet: its kind, like any unknown one,
-    // builds nothing.
     switch (type)
     {
         case homeModule:       return std::make_unique<HomeComponent> (*this);
         case lessonModule:     return std::make_unique<LessonComponent> (*this);
+        case quizModule:       return std::make_unique<QuizComponent> (*this);
         case taskModule:       return std::make_unique<TaskComponent> (*this);
         case standaloneModule: return std::make_unique<StandaloneComponent> (*this);
         default:               return nullptr;

@@ -55,6 +55,7 @@
 #include "ui/panels/BackgroundComponent.h"
 #include "ChallengeShell.h"
 #include "HiddenPatchCover.h"
+#include "ResponsePlayer.h"
 
 namespace tonequill
 {
@@ -188,10 +189,6 @@ public:
     /** The response to a star count, from its start. */
     void playResponse (int stars);
 
-    /** Stops a response that plays (the Lesson screen, when the user leaves
-        the challenge or tries it again); with no device running, at once. */
-    void stopResponsePlayer();
-
     /** The file becomes the response player's source, at the user's response
         volume. A missing file is reported; one no format reads plays nothing. */
     void loadResponseFile (const juce::File& file);
@@ -205,8 +202,7 @@ public:
     //==============================================================================
     ChallengeShell& owner;
     std::unique_ptr<SynthHostComponent> synthHost;
-    std::unique_ptr<juce::AudioTransportSource> responsePlayer;
-    std::unique_ptr<juce::AudioFormatReaderSource> responseReader;
+    std::unique_ptr<ResponsePlayer> responsePlayer;
     std::unique_ptr<juce::Component> busyOverlay;                   // after timer 0
     std::unique_ptr<HiddenPatchCoverComponent> hiddenPatchCover;    // after timer 0
     std::unique_ptr<juce::Label> loopLabel, metroLabel;
@@ -276,11 +272,7 @@ private:
 
     void showPatchButtons (int which);
     void failCorruptChallenge();
-    juce::MixerAudioSource& getMixer();
-    bool isDeviceRunning();
     void skipPatch (bool corrupt);
-
-    juce::AudioFormatManager responseFormats;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChallengeComponent)
 };
