@@ -22,10 +22,19 @@
 // run the portable loops on any machine). Both copies give the same samples
 // up to rounding. Decided once, at the first call, which may come from the
 // audio thread: it neither allocates nor waits.
+//
+// The copies of the first two marks are chosen by resolvers that the loader
+// runs before main; under ThreadSanitizer they would run before its runtime
+// exists, so a ThreadSanitizer build keeps only the portable copies there.
 
 #if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
- #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
+ #if defined(__SANITIZE_THREAD__)
+  #define TONEQUILL_FUSED_COPY
+  #define TONEQUILL_AVX2_COPY
+ #else
+  #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
+  #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
+ #endif
  #define TONEQUILL_AVX2_FMA_LOOP __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
  #define TONEQUILL_AVX2_FMA_LOOPS 1
 #else
