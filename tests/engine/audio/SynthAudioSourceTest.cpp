@@ -207,6 +207,8 @@ TEST (SynthAudioSource, AFullBlockAllocatesNothingOnceWarm)
     engine.source->togglePlayback (false, false);
 
     juce::AudioBuffer<float> buffer (2, 512);
+    engine.keyboard.noteOn (1, 60, 0.5f);   // the keyboard's own queue grows once, on the message thread
+    engine.keyboard.noteOff (1, 60, 0.0f);
     for (int i = 0; i < 50; ++i)
         engine.source->getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
 

@@ -155,8 +155,8 @@ TEST (EffectsChain, ClearAndResetRequestsFromAnotherThreadApplyAtTheNextBlock)
     messageThread.join();
 
     const auto after = h.render (constant (0.0f, 5000));
-    EXPECT_EQ (after.getMagnitude (0, 5000), 0.0f);
-    EXPECT_EQ (after.getMagnitude (1, 5000), 0.0f);
+    EXPECT_EQ (after.getMagnitude (0, 0, 5000), 0.0f);
+    EXPECT_EQ (after.getMagnitude (1, 0, 5000), 0.0f);
 
     // Served once: a new impulse echoes again.
     const auto again = h.render (impulseAt (0, 8000));
