@@ -8,7 +8,8 @@
 // over: each counts and then calls glibc's own (its __libc_ entry points),
 // and operator new reaches them through malloc. Under AddressSanitizer or
 // ThreadSanitizer those functions belong to the sanitizer, which calls the
-// hooks installed here on every allocation and free instead.
+// hooks installed here on every allocation and free instead (but for the
+// aligned ones under ThreadSanitizer, see below).
 
 namespace
 {
@@ -36,6 +37,31 @@ namespace
 
     [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (countAllocation, countFree);
 }
+
+#if defined(__SANITIZE_THREAD__)
+
+// ThreadSanitizer calls no hook for the aligned allocations: they are counted
+// on their way to its own functions.
+extern "C"
+{
+    void* __interceptor_aligned_alloc (std::size_t, std::size_t);
+    int __interceptor_posix_memalign (void**, std::size_t, std::size_t);
+    void* __interceptor_memalign (std::size_t, std::size_t);
+    void* __interceptor_valloc (std::size_t);
+    void* __interceptor_pvalloc (std::size_t);
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept     { count(); return __interceptor_aligned_alloc (alignment, size); }
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        count();
+        return __interceptor_posix_memalign (result, alignment, size);
+    }
+    void* memalign (std::size_t alignment, std::size_t size) noexcept          { count(); return __interceptor_memalign (alignment, size); }
+    void* valloc (std::size_t size) noexcept                                   { count(); return __interceptor_valloc (size); }
+    void* pvalloc (std::size_t size) noexcept                                  { count(); return __interceptor_pvalloc (size); }
+}
+
+#endif
 
 #else
 
