@@ -24,6 +24,7 @@ function(tonequill_juce_library name)
             juce::juce_audio_formats
             juce::juce_audio_utils
             juce::juce_core
+            juce::juce_cryptography
             juce::juce_data_structures
             juce::juce_events
             juce::juce_graphics

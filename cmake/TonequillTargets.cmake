@@ -9,11 +9,16 @@ function(tonequill_warnings target)
 endfunction()
 
 # One static library per source folder: src/<folder> becomes tonequill_<folder>,
-# built from every .cpp in the folder and its sub-folders.
+# built from every .cpp in the folder and its sub-folders. EXCLUDE names
+# sub-folders or files (relative to the folder) that belong elsewhere: a
+# sub-folder that is a library of its own, an executable's main().
 function(tonequill_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}(/|$)")
+    endforeach()
     add_library(tonequill_${folder} STATIC ${sources})
     target_include_directories(tonequill_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})

@@ -1,7 +1,11 @@
 #include "ScoreSheet.h"
 
+#include "GradingNumbers.h"
+
 namespace tonequill
 {
+
+using namespace grading;
 
 namespace
 {
@@ -78,6 +82,110 @@ bool isParameterRelevantIn (const Patch& patch, int parameterIndex)
 
     const auto rule = relevanceRules[(size_t) parameterIndex];
     return rule == nullptr || rule (patch);
+}
+
+//==============================================================================
+ScoreSheet::ScoreSheet()
+{
+    for (int level = 0; level < kNumGradingLevels; ++level)
+        levelWeights[(std::size_t) level].assign ((std::size_t) levelCounts[(std::size_t) level], 0.0f);
+
+    for (const auto& section : gradedSections)
+        levelNames[1].push_back (section.id);
+
+    for (const auto& category : gradedCategories)
+        levelNames[2].push_back (category.id);
+
+    levelNames[3].push_back (kOverallName);
+}
+
+void ScoreSheet::grade (const Patch& target, const Patch& user)
+{
+    reset (target, user);
+    scoreSections();
+    rollUpLevel (2);
+    rollUpLevel (3);
+}
+
+float ScoreSheet::getOverallScore() const
+{
+    return levelScores[3].empty() ? kNotScored : levelScores[3][0];
+}
+
+void ScoreSheet::reset (const Patch& target, const Patch& user)
+{
+    targetValues = target;
+    userValues = user;
+
+    for (int level = 0; level < kNumGradingLevels; ++level)
+    {
+        const auto count = (std::size_t) levelCounts[(std::size_t) level];
+        levelScores[(std::size_t) level].assign (count, kNotScored);
+        levelRelevance[(std::size_t) level].assign (count, 0.0f);
+    }
+
+    for (const auto& row : gradedParameters)
+        weight (0, row.index) = row.weight;
+
+    for (const auto& section : gradedSections)
+        if (! section.keepsWeight)
+            weight (1, section.index) = section.weight;
+
+    for (const auto& category : gradedCategories)
+        weight (2, category.index) = category.weight;
+}
+
+//==============================================================================
+bool ScoreSheet::isParameterExact (int p) const
+{
+    const auto& t = targetValues;
+    const auto& u = userValues;
+
+    // Both patches open the filter fully at the peak: any amount beyond is the same sound.
+    const auto bothOpenFully = [&] {
+        return at (t, Param::cutoff) + at (t, p) > kNearlyOpen && at (u, Param::cutoff) + at (u, p) > kNearlyOpen;
+    };
+
+    switch (p)
+    {
+        case Param::osc1Fine:
+        case Param::osc2Fine:
+            return whole (at (t, Param::osc1Fine)) - whole (at (t, Param::osc2Fine))
+                == whole (at (u, Param::osc1Fine)) - whole (at (u, Param::osc2Fine));
+
+        case Param::mono:
+        case Param::legato:
+        case Param::poly:
+            return voiceMode (t) == voiceMode (u);
+
+        case Param::voiceCount:
+            return whole (at (u, Param::voiceCount)) >= whole (at (t, Param::voiceCount));
+
+        case Param::fEnvAmt:
+            if (bothOpenFully())
+                return true;
+            break;
+
+        case Param::velAmt:
+            if ((at (t, Param::velDest) == 4.0f || whole (at (t, Param::velDest)) == 3) && bothOpenFully())
+                return true;
+            break;
+
+        case Param::mwAmt:
+            if (whole (at (t, Param::mwDest)) == 2 && bothOpenFully())
+                return true;
+            break;
+
+        default:
+            break;
+    }
+
+    return same (at (u, p), at (t, p));
+}
+
+bool ScoreSheet::isPrimary (int p) const
+{
+    return primaryParameters.contains (parameterIds[(std::size_t) p]);
 }
 
 } // namespace tonequill

@@ -13,16 +13,13 @@ namespace
     using W = WaveIcon;
 
     template <std::size_t n>
-    constexpr TableList<float> list (const float (&values)[n]) { return { values, (int) n }; }
-
-    template <std::size_t n>
     constexpr TableList<ComboItem> list (const ComboItem (&items)[n]) { return { items, (int) n }; }
 
     constexpr std::optional<float> noReset = std::nullopt;
 
     constexpr ControlRow toggle (int index, S section, const char* caption, int radioGroup = 0, bool onAfterBuilding = false)
     {
-        ControlRow row { index, section, C::toggle, Pic::lamps, caption, {}, {}, noReset };
+        ControlRow row { index, section, C::toggle, Pic::lamps, caption, {}, noReset };
         row.radioGroup = radioGroup;
         row.onAfterBuilding = onAfterBuilding;
         return row;
@@ -31,22 +28,22 @@ namespace
     constexpr ControlRow pictureCombo (int index, S section, const char* caption, TableList<ComboItem> items,
                                         bool pulseIconFollowsWidth)
     {
-        ControlRow row { index, section, C::pictureCombo, Pic::comboSmall, caption, {}, items, noReset };
+        ControlRow row { index, section, C::pictureCombo, Pic::comboSmall, caption, items, noReset };
         row.pulseIconFollowsWidth = pulseIconFollowsWidth;
         return row;
     }
 
     constexpr ControlRow textCombo (int index, S section, Pic pictures, const char* caption, TableList<ComboItem> items)
     {
-        return { index, section, C::textCombo, pictures, caption, {}, items, noReset };
+        return { index, section, C::textCombo, pictures, caption, items, noReset };
     }
 
     constexpr ControlRow slider (int index, S section, C type, Pic pictures, const char* caption,
-                                  TableList<float> notches, std::optional<float> doubleClick,
+                                  std::optional<float> doubleClick,
                                   int dragSensitivity = 0, SkewKind skew = SkewKind::none, float skewValue = 0.0f,
                                   RangeArc arc = RangeArc::none)
     {
-        ControlRow row { index, section, type, pictures, caption, notches, {}, doubleClick };
+        ControlRow row { index, section, type, pictures, caption, {}, doubleClick };
         row.dragSensitivity = dragSensitivity;
         row.skew = skew;
         row.skewValue = skewValue;
@@ -56,48 +53,6 @@ namespace
 
     constexpr auto factor = SkewKind::factor;
     constexpr auto midPoint = SkewKind::midPoint;
-
-    //==============================================================================
-    // Notches.
-    constexpr float kOsc1FineNotches[]   { 0, 1, 3, 9, 15, 22, 30 };
-    constexpr float kOsc2FineNotches[]   { -30, -22, -15, -9, -3, -1, 0 };
-    constexpr float kPulseWidthNotches[] { 0.12f, 0.25f, 0.5f };
-    constexpr float kSemitoneNotches[]   { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                           19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36 };
-    constexpr float kOscMixNotches[]     { 0, 0.3f, 0.5f, 0.7f, 1 };
-    constexpr float kFmNotches[]         { 0, 170, 340, 560, 850, 1275, 1700 };
-    constexpr float kSubVolNotches[]     { -82, -8, 0, 6 };
-    constexpr float kNoiseNotches[]      { -82, -15, -11, -8, -4, 0, 6 };
-    constexpr float kCutoffNotches[]     { 0, 0.25f, 0.38f, 0.5f, 0.58f, 0.67f, 0.775f, 0.85f, 0.96f };
-    constexpr float kResNotches[]        { 0, 0.369f, 0.633f, 0.951f };
-    constexpr float kFilterEnvNotches[]  { 0, 0.25f, 0.5f, 0.74f, 1 };
-    constexpr float kAttackNotches[]     { 0, 75, 1000, 2500, 10000 };
-    constexpr float kDecayNotches[]      { 0, 150, 375, 1890, 5000, 10000 };
-    constexpr float kFilterSusNotches[]  { 0, 1 };
-    constexpr float kAmpAttackNotches[]  { 0, 2, 150, 1000, 2500, 10000 };
-    constexpr float kAmpDecayNotches[]   { 0, 188, 515, 1890, 5000, 10000 };
-    constexpr float kAmpSusNotches[]     { 0, 0.2f, 1 };
-    constexpr float kAmpReleaseNotches[] { 0, 15, 188, 515, 1890, 5000, 10000 };
-    constexpr float kModAttackNotches[]  { 0, 150, 1000, 2500, 10000 };
-    constexpr float kModEnvAmtNotches[]  { 0, 0.19f, 0.33f, 0.53f, 0.67f, 0.86f, 1 };
-    constexpr float kLfoAmtNotches[]     { 0, 0.3f, 0.5f, 0.75f, 1 };
-    constexpr float kDivisionNotches[]   { 0, 1, 2, 3, 4, 5 };
-    constexpr float kMainVolNotches[]    { -82, -30, -20, -14, -10, -6, -2, 2, 6 };
-    constexpr float kKeyNotches[]        { 0, 0.25f, 0.5f, 1 };
-    constexpr float kPortaNotches[]      { 0, 25, 70, 150, 300 };
-    constexpr float kQuarterNotches[]    { 0, 0.25f, 0.5f, 0.75f, 1 };
-    constexpr float kVelAmtNotches[]     { 0, 0.27f, 0.5f, 0.7f, 1 };
-    constexpr float kDetuneNotches[]     { 0.001f, 0.03f, 0.09f, 0.17f, 0.26f, 0.36f, 0.5f };
-    constexpr float kHalfNotches[]       { 0, 0.5f, 1 };
-    constexpr float kDistNotches[]       { 0, 10, 50 };
-    constexpr float kPhaserFeedNotches[] { 0, 0.57f, 0.8f, 0.95f };
-    constexpr float kChorusRateNotches[] { 0, 1, 2, 4, 7 };
-    constexpr float kChorusMixNotches[]  { 0, 0.3f, 0.5f, 0.75f, 1 };
-    constexpr float kDelayFeedNotches[]  { 0, 0.2f, 0.5f, 0.75f, 1 };
-    constexpr float kDelaySpreadNotches[] { 0, 10, 100 };
-    constexpr float kDelayMixNotches[]   { 0, 0.13f, 0.3f, 0.5f, 0.75f, 1 };
-    constexpr float kReverbSizeNotches[] { 0, 0.5f, 0.7f, 0.85f, 1 };
-    constexpr float kReverbMixNotches[]  { 0, 0.1f, 0.2f, 0.35f, 0.5f, 0.7f, 1 };
 
     //==============================================================================
     // Combo items: the id is the parameter value; ids a list skips never occur.
@@ -134,18 +89,18 @@ namespace
         // Oscillator 1
         toggle (Param::osc1On, S::osc1, nullptr),
         pictureCombo (Param::osc1Wave, S::osc1, "osc1WaveLabel", list (kOscWaveItems), true),
-        slider (Param::osc1Fine, S::osc1, C::fine, Pic::knobSmall, "osc1FineLabel", list (kOsc1FineNotches), 0.0f,
+        slider (Param::osc1Fine, S::osc1, C::fine, Pic::knobSmall, "osc1FineLabel", 0.0f,
                 0, SkewKind::none, 0.0f, RangeArc::up),
-        slider (Param::osc1PW, S::osc1, C::pulseWidth, Pic::knobSmall, "osc1PWLabel", list (kPulseWidthNotches), 0.5f,
+        slider (Param::osc1PW, S::osc1, C::pulseWidth, Pic::knobSmall, "osc1PWLabel", 0.5f,
                 75, midPoint, 0.25f),
 
         // Oscillator 2
         toggle (Param::osc2On, S::osc2, nullptr),
         pictureCombo (Param::osc2Wave, S::osc2, "osc2WaveLabel", list (kOscWaveItems), true),
-        slider (Param::osc2Semi, S::osc2, C::semitones, Pic::knobSmall, "osc2SemiLabel", list (kSemitoneNotches), 0.0f),
-        slider (Param::osc2Fine, S::osc2, C::fine, Pic::knobSmall, "osc2FineLabel", list (kOsc2FineNotches), 0.0f,
+        slider (Param::osc2Semi, S::osc2, C::semitones, Pic::knobSmall, "osc2SemiLabel", 0.0f),
+        slider (Param::osc2Fine, S::osc2, C::fine, Pic::knobSmall, "osc2FineLabel", 0.0f,
                 0, SkewKind::none, 0.0f, RangeArc::down),
-        slider (Param::osc2PW, S::osc2, C::pulseWidth, Pic::knobSmall, "osc2PWLabel", list (kPulseWidthNotches), 0.5f,
+        slider (Param::osc2PW, S::osc2, C::pulseWidth, Pic::knobSmall, "osc2PWLabel", 0.5f,
                 75, midPoint, 0.25f),
 
         // Sub oscillator
@@ -155,47 +110,47 @@ namespace
         toggle (Param::sync, S::mix, "oscSyncLabel"),
         toggle (Param::ring, S::mix, "ringModLabel"),
         toggle (Param::start, S::mix, "oscStartLabel"),
-        slider (Param::oscMix, S::mix, C::oscMix, Pic::knobLarge, "oscMixLabel", list (kOscMixNotches), noReset, 150),
-        slider (Param::fm, S::mix, C::zeroToOne, Pic::knobSmall, "fmLabel", list (kFmNotches), 0.0f, 150),
-        slider (Param::subVol, S::mix, C::decibels, Pic::knobMedium, "subVolLabel", list (kSubVolNotches), -82.0f,
+        slider (Param::oscMix, S::mix, C::oscMix, Pic::knobLarge, "oscMixLabel", noReset, 150),
+        slider (Param::fm, S::mix, C::zeroToOne, Pic::knobSmall, "fmLabel", 0.0f, 150),
+        slider (Param::subVol, S::mix, C::decibels, Pic::knobMedium, "subVolLabel", -82.0f,
                 150, factor, 4.0f),
-        slider (Param::noise, S::mix, C::decibels, Pic::knobMedium, "noiseLabel", list (kNoiseNotches), -82.0f,
+        slider (Param::noise, S::mix, C::decibels, Pic::knobMedium, "noiseLabel", -82.0f,
                 150, factor, 4.0f),
 
         // Filter
         textCombo (Param::filterType, S::filter, Pic::comboWide, "filterTypeLabel", list (kFilterTypeItems)),
-        slider (Param::cutoff, S::filter, C::zeroToOne, Pic::knobLarge, "cutoffLabel", list (kCutoffNotches), noReset),
-        slider (Param::res, S::filter, C::zeroToOne, Pic::knobMedium, "resLabel", list (kResNotches), 0.0f,
+        slider (Param::cutoff, S::filter, C::zeroToOne, Pic::knobLarge, "cutoffLabel", noReset),
+        slider (Param::res, S::filter, C::zeroToOne, Pic::knobMedium, "resLabel", 0.0f,
                 100, midPoint, 0.501f),
-        slider (Param::fEnvAmt, S::filter, C::fixed, Pic::knobSmall, "filtEnvAmtLabel", list (kFilterEnvNotches), 0.0f, 150),
+        slider (Param::fEnvAmt, S::filter, C::fixed, Pic::knobSmall, "filtEnvAmtLabel", 0.0f, 150),
 
         // Filter envelope
-        slider (Param::aFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "aFilterLabel", list (kAttackNotches), 0.0f,
+        slider (Param::aFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "aFilterLabel", 0.0f,
                 0, factor, 0.3f),
-        slider (Param::dFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "dFilterLabel", list (kDecayNotches), 0.0f,
+        slider (Param::dFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "dFilterLabel", 0.0f,
                 0, factor, 0.3f),
-        slider (Param::sFilEnv, S::filterEnvelope, C::fixed, Pic::faderTrack, "sFilterLabel", list (kFilterSusNotches), 1.0f,
+        slider (Param::sFilEnv, S::filterEnvelope, C::fixed, Pic::faderTrack, "sFilterLabel", 1.0f,
                 0, factor, 0.7f),
-        slider (Param::rFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "rFilterLabel", list (kDecayNotches), 0.0f,
+        slider (Param::rFilEnv, S::filterEnvelope, C::time, Pic::faderTrack, "rFilterLabel", 0.0f,
                 0, factor, 0.3f),
 
         // Amplitude envelope
-        slider (Param::aAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "aAmpLabel", list (kAmpAttackNotches), 0.0f,
+        slider (Param::aAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "aAmpLabel", 0.0f,
                 0, factor, 0.3f),
-        slider (Param::dAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "dAmpLabel", list (kAmpDecayNotches), 0.0f,
+        slider (Param::dAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "dAmpLabel", 0.0f,
                 0, factor, 0.3f),
-        slider (Param::sAmpEnv, S::ampEnvelope, C::fixed, Pic::faderTrack, "sAmpLabel", list (kAmpSusNotches), 1.0f,
+        slider (Param::sAmpEnv, S::ampEnvelope, C::fixed, Pic::faderTrack, "sAmpLabel", 1.0f,
                 0, factor, 0.7f),
-        slider (Param::rAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "rAmpLabel", list (kAmpReleaseNotches), 0.0f,
+        slider (Param::rAmpEnv, S::ampEnvelope, C::time, Pic::faderTrack, "rAmpLabel", 0.0f,
                 0, factor, 0.3f),
 
         // Modulation envelope
-        slider (Param::aModEnv, S::modEnvelope, C::time, Pic::faderTrack, "aModLabel", list (kModAttackNotches), 0.0f,
+        slider (Param::aModEnv, S::modEnvelope, C::time, Pic::faderTrack, "aModLabel", 0.0f,
                 0, factor, 0.3f),
-        slider (Param::dModEnv, S::modEnvelope, C::time, Pic::faderTrack, "dModLabel", list (kDecayNotches), 0.0f,
+        slider (Param::dModEnv, S::modEnvelope, C::time, Pic::faderTrack, "dModLabel", 0.0f,
                 0, factor, 0.3f),
         textCombo (Param::mEnvDest, S::modEnvelope, Pic::comboMedium, "mEnvDestLabel", list (kModEnvDestItems)),
-        slider (Param::mEnvAmt, S::modEnvelope, C::fixed, Pic::knobSmall, "mEnvAmtLabel", list (kModEnvAmtNotches), 0.0f, 200),
+        slider (Param::mEnvAmt, S::modEnvelope, C::fixed, Pic::knobSmall, "mEnvAmtLabel", 0.0f, 200),
 
         // LFO and main volume
         toggle (Param::lfoMono, S::lfo, "lfoMonoLabel", 2, true),
@@ -203,10 +158,10 @@ namespace
         toggle (Param::lfoTrig, S::lfo, "lfoTrigLabel"),
         toggle (Param::lfoSync, S::lfo, "lfoSyncLabel"),
         pictureCombo (Param::lfoWave, S::lfo, "lfoWaveLabel", list (kLfoWaveItems), false),
-        slider (Param::lfoAmt, S::lfo, C::zeroToOne, Pic::knobMedium, "lfoDepthLabel", list (kLfoAmtNotches), 0.0f, 150),
-        slider (Param::lfoRate, S::lfo, C::rhythm, Pic::knobMedium, "lfoRateLabel", list (kDivisionNotches), 2.0f, 150),
+        slider (Param::lfoAmt, S::lfo, C::zeroToOne, Pic::knobMedium, "lfoDepthLabel", 0.0f, 150),
+        slider (Param::lfoRate, S::lfo, C::rhythm, Pic::knobMedium, "lfoRateLabel", 2.0f, 150),
         textCombo (Param::lfoDest, S::lfo, Pic::comboWide, "lfoDestLabel", list (kLfoDestItems)),
-        slider (Param::mainVol, S::lfo, C::decibels, Pic::knobLarge, "mainVolLabel", list (kMainVolNotches), noReset,
+        slider (Param::mainVol, S::lfo, C::decibels, Pic::knobLarge, "mainVolLabel", noReset,
                 150, factor, 4.0f),
 
         // Voices
@@ -216,47 +171,47 @@ namespace
         textCombo (Param::voiceCount, S::voices, Pic::comboSmall, "voiceCountLabel", list (kVoiceCountItems)),
 
         // Performance
-        slider (Param::key, S::performance, C::fixed, Pic::knobSmall, "keyLabel", list (kKeyNotches), noReset, 125),
+        slider (Param::key, S::performance, C::fixed, Pic::knobSmall, "keyLabel", noReset, 125),
         textCombo (Param::pbRange, S::performance, Pic::comboSmall, "pbRangeLabel", list (kPitchBendItems)),
-        slider (Param::porta, S::performance, C::time, Pic::knobSmall, "portaLabel", list (kPortaNotches), 0.0f,
+        slider (Param::porta, S::performance, C::time, Pic::knobSmall, "portaLabel", 0.0f,
                 150, midPoint, 70.0f),
         textCombo (Param::mwDest, S::performance, Pic::comboMedium, "mwDestLabel", list (kModWheelDestItems)),
-        slider (Param::mwAmt, S::performance, C::fixed, Pic::knobSmall, nullptr, list (kQuarterNotches), 0.0f, 175),
+        slider (Param::mwAmt, S::performance, C::fixed, Pic::knobSmall, nullptr, 0.0f, 175),
         textCombo (Param::velDest, S::performance, Pic::comboMedium, "velDestLabel", list (kVelDestItems)),
-        slider (Param::velAmt, S::performance, C::fixed, Pic::knobSmall, nullptr, list (kVelAmtNotches), 0.0f, 175),
+        slider (Param::velAmt, S::performance, C::fixed, Pic::knobSmall, nullptr, 0.0f, 175),
 
         // Unison
         toggle (Param::unisonOn, S::unison, nullptr),
         textCombo (Param::unisonVoice, S::unison, Pic::comboSmall, "unisonVoiceCountLabel", list (kUnisonVoiceItems)),
-        slider (Param::unisonDetune, S::unison, C::fixed, Pic::knobSmall, "unisonDetuneLabel", list (kDetuneNotches), noReset,
+        slider (Param::unisonDetune, S::unison, C::fixed, Pic::knobSmall, "unisonDetuneLabel", noReset,
                 200, midPoint, 0.17f),
-        slider (Param::unisonSpread, S::unison, C::fixed, Pic::knobSmall, "unisonSpreadLabel", list (kHalfNotches), noReset, 100),
+        slider (Param::unisonSpread, S::unison, C::fixed, Pic::knobSmall, "unisonSpreadLabel", noReset, 100),
 
         // Distortion
-        slider (Param::distAmt, S::distortion, C::zeroToOne, Pic::knobMedium, "distAmtLabel", list (kDistNotches), noReset,
+        slider (Param::distAmt, S::distortion, C::zeroToOne, Pic::knobMedium, "distAmtLabel", noReset,
                 100, midPoint, 10.0f),
 
         // Phaser
-        slider (Param::phaserFeed, S::phaser, C::fixed, Pic::knobSmall, "phaserFeedLabel", list (kPhaserFeedNotches), noReset,
+        slider (Param::phaserFeed, S::phaser, C::fixed, Pic::knobSmall, "phaserFeedLabel", noReset,
                 150, midPoint, 0.7f),
-        slider (Param::phaserMix, S::phaser, C::mix, Pic::knobSmall, "phaserMixLabel", list (kHalfNotches), noReset, 150),
+        slider (Param::phaserMix, S::phaser, C::mix, Pic::knobSmall, "phaserMixLabel", noReset, 150),
 
         // Chorus
-        slider (Param::chorusRate, S::chorus, C::fixed, Pic::knobSmall, "chorusRateLabel", list (kChorusRateNotches), 2.0f,
+        slider (Param::chorusRate, S::chorus, C::fixed, Pic::knobSmall, "chorusRateLabel", 2.0f,
                 150, midPoint, 2.0f),
-        slider (Param::chorusMix, S::chorus, C::mix, Pic::knobSmall, "chorusMixLabel", list (kChorusMixNotches), 0.0f, 150),
+        slider (Param::chorusMix, S::chorus, C::mix, Pic::knobSmall, "chorusMixLabel", 0.0f, 150),
 
         // Delay
-        slider (Param::delayTime, S::delay, C::rhythm, Pic::knobSmall, "delayLTimeLabel", list (kDivisionNotches), noReset, 150),
-        slider (Param::delayFeed, S::delay, C::fixed, Pic::knobSmall, "delayFeedbackLabel", list (kDelayFeedNotches), 0.5f, 150),
-        slider (Param::delaySpread, S::delay, C::zeroToOne, Pic::knobSmall, "delaySpreadLabel", list (kDelaySpreadNotches), 0.0f,
+        slider (Param::delayTime, S::delay, C::rhythm, Pic::knobSmall, "delayLTimeLabel", noReset, 150),
+        slider (Param::delayFeed, S::delay, C::fixed, Pic::knobSmall, "delayFeedbackLabel", 0.5f, 150),
+        slider (Param::delaySpread, S::delay, C::zeroToOne, Pic::knobSmall, "delaySpreadLabel", 0.0f,
                 75, midPoint, 10.0f),
-        slider (Param::delayMix, S::delay, C::mix, Pic::knobSmall, "delayMixLabel", list (kDelayMixNotches), 0.0f, 150),
+        slider (Param::delayMix, S::delay, C::mix, Pic::knobSmall, "delayMixLabel", 0.0f, 150),
 
         // Reverb
-        slider (Param::reverbSize, S::reverb, C::fixed, Pic::knobSmall, "reverbSizeLabel", list (kReverbSizeNotches), noReset,
+        slider (Param::reverbSize, S::reverb, C::fixed, Pic::knobSmall, "reverbSizeLabel", noReset,
                 150, midPoint, 0.7f),
-        slider (Param::reverbMix, S::reverb, C::mix, Pic::knobSmall, "reverbMixLabel", list (kReverbMixNotches), noReset, 150),
+        slider (Param::reverbMix, S::reverb, C::mix, Pic::knobSmall, "reverbMixLabel", noReset, 150),
     }};
 
     //==============================================================================

@@ -1,8 +1,9 @@
 #pragma once
 
 // The synth panel's controls as data: one row per control (68 for the 69
-// parameters; osc1Semi has none) with its widget class, pictures, notches or
-// items, double-click value, radio group, drag sensitivity, skew and caption;
+// parameters; osc1Semi has none) with its widget class, pictures, combo
+// items, double-click value, radio group, drag sensitivity, skew and caption
+// (a slider's notches are its parameter's, engine/parameters/ParameterNotches.h);
 // one row per caption (80); and the fixed orders of the panel's lists, which
 // every per-control loop and every preset writer walks.
 //
@@ -92,7 +93,6 @@ struct ControlRow
     ControlClass type;
     PanelPictures pictures;
     const char* caption;                // the caption linked to the control; nullptr for none
-    TableList<float> notches;           // sliders: the allowed values, ascending
     TableList<ComboItem> items;         // combo boxes: in the order added
     std::optional<float> doubleClick;   // sliders: the double-click value
     int radioGroup = 0;                 // toggles: 0 none

@@ -6,6 +6,7 @@
 #include "ui/resources/EmbeddedPictures.h"
 #include "ui/resources/EmbeddedTypefaces.h"
 #include "PanelLayout.h"
+#include "PresetDocument.h"
 #include "StoredMidiAssignments.h"
 
 namespace tonequill
@@ -181,11 +182,14 @@ void SynthComponent::fillLists()
 void SynthComponent::setRanges()
 {
     // Setting the range clamps the value into it without telling anyone, so
-    // sliders whose minimum is above 0 now stand at their minimum.
+    // sliders whose minimum is above 0 now stand at their minimum. The step
+    // is worked out in double precision: the slider snaps every value to a
+    // whole number of steps, and the float step (0.001f is 0.0010000000475)
+    // would move a patch's 0.5 to 0.50000002 and 0 dB to 0.0000012 dB.
     for (auto* slider : sliders)
     {
         const auto& range = parameterRanges[(size_t) slider->parameterIndex];
-        slider->setRange (range.minimum, range.maximum, range.getStep());
+        slider->setRange (range.minimum, range.maximum, (double) range.stepTimes1e7 * 1.0e-7);
     }
 }
 
@@ -244,6 +248,23 @@ void SynthComponent::resized()
         else if (auto* toggle = getToggle (index))
             toggle->setBoundsFromImage (row.x, row.y);
     }
+}
+
+//==============================================================================
+void SynthComponent::readPatchValues (const juce::XmlElement& patch, std::array<float, kNumParameters>& values) const
+{
+    const auto read = [&] (int index) {
+        values[(size_t) index] = clampToAcceptedRange (index, readPresetNumber (patch, parameterIds[(size_t) index]));
+    };
+
+    for (auto* slider : sliders)
+        read (slider->parameterIndex);
+
+    for (auto* box : comboBoxes)
+        read (box->parameterIndex);
+
+    for (auto* toggle : toggleButtons)
+        read (toggle->parameterIndex);
 }
 
 //==============================================================================

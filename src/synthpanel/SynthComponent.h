@@ -8,8 +8,9 @@
 //
 // The controls are built from the tables in PanelControls.h and placed by
 // PanelLayout.h. The member functions are spread over four files: this
-// class's own (construction, drawing, layout, look-ups), the building of the
-// controls, the edit and controller events, and the locks and match marks.
+// class's own (construction, drawing, layout, look-ups, reading patches), the
+// building of the controls, the edit and controller events, and the locks and
+// match marks.
 //
 // Threads: everything runs on the message thread except handleMidiController,
 // which the engine calls on the audio thread. It reads only tables fixed at
@@ -101,6 +102,14 @@ public:
     /** The 69 values to grade: userValues, or targetValues for controls locked
         to the target. Entries of parameters without a control are not written. */
     void getUserPatch (float* out) const;
+
+    //==============================================================================
+    /** Message thread: values[index] for each of the 68 controls from a
+        preset document's root, by the control's identifier, clamped to the
+        parameter's accepted range (a missing attribute, or one that is not a
+        number, reads as 0 before clamping). Entries of parameters without a
+        control are not touched. */
+    void readPatchValues (const juce::XmlElement& patch, std::array<float, kNumParameters>& values) const;
 
     //==============================================================================
     // Look-ups; null when the parameter has no control of that kind.

@@ -3,6 +3,8 @@
 
 #include "SynthComponent.h"
 
+#include "engine/parameters/ParameterNotches.h"
+
 namespace tonequill
 {
 
@@ -128,7 +130,7 @@ void SynthComponent::buildControl (const ControlRow& row)
     {
         juce::Array<float> notches;
 
-        for (const auto notch : row.notches)
+        for (const auto notch : getParameterNotches (row.index))
             notches.add (notch);
 
         auto slider = makeSlider (row.type, name, notches);

@@ -19,6 +19,7 @@ public:
     std::vector<float> delayDivisions;
     int applyCount = 0, allSoundOffCount = 0, restartCount = 0, setAllCount = 0;
     std::vector<bool> velocityColouring;
+    std::array<float, kNumParameters> lastPatch {};   // the values of the last setAllParameters
     juce::StringArray statusMessages;
 
     void setParameter (int index, float value) override            { parametersSet.emplace_back (index, value); }
@@ -28,7 +29,7 @@ public:
     void handleMidiController (int number, int value) override     { controllers.emplace_back (number, value); }
     void allSoundOff() override                                    { ++allSoundOffCount; }
     void restartAudioDevice() override                             { ++restartCount; }
-    void setAllParameters (const std::array<float, kNumParameters>&) override { ++setAllCount; }
+    void setAllParameters (const std::array<float, kNumParameters>& values) override { ++setAllCount; lastPatch = values; }
     void setLfoRateDivision (float division) override              { lfoDivisions.push_back (division); }
     void setDelayDivision (float value) override                   { delayDivisions.push_back (value); }
     void setVelocityColouring (bool on) override                   { velocityColouring.push_back (on); }

@@ -307,7 +307,7 @@ TEST_F (PanelTest, SlidersUseTheirClassesPicturesAndStyles)
     EXPECT_EQ (slider (Param::cutoff).allowedValues.size(), 9);
     EXPECT_NEAR (slider (Param::cutoff).smallestStep, 0.075f, 1e-6f);    // 0.85 - 0.775
     EXPECT_EQ (slider (Param::osc2Semi).allowedValues.size(), 37);
-    EXPECT_DOUBLE_EQ (slider (Param::cutoff).getInterval(), (double) 0.001f);
+    EXPECT_DOUBLE_EQ (slider (Param::cutoff).getInterval(), 0.001);     // worked out in double precision
 
     for (auto* s : panel->sliders)
     {

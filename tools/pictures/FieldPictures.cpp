@@ -1,5 +1,5 @@
-// Fields: the one-line text box, and the tick-box list's light field inside
-// its grey frame.
+// Fields: the one-line text box, the tick-box list's light field inside its
+// grey frame, and the face of the device settings' boxes.
 
 #include "PictureRegistry.h"
 #include "PictureStyle.h"
@@ -51,6 +51,7 @@ PictureList getFieldPictures()
         { "textEditorImage", 232, 23, 1, drawTextField },
         { "listInnerImage",  190, 66, 1, drawTextField },
         { "listFrameImage",  202, 69, 1, drawListFrame },
+        { "deviceBoxImage",  202, 23, 1, drawTextField },     // the device settings' box face
     };
 }
 

@@ -14,6 +14,9 @@ PictureList getComboPictures();
 PictureList getFieldPictures();
 PictureList getAlertPictures();
 PictureList getPanelPictures();
+PictureList getControllerPictures();
+PictureList getDevicePictures();
+PictureList getHeaderPictures();
 
 PictureList getAllPictures()
 {
@@ -27,7 +30,10 @@ PictureList getAllPictures()
                           getComboPictures,
                           getFieldPictures,
                           getAlertPictures,
-                          getPanelPictures })
+                          getPanelPictures,
+                          getControllerPictures,
+                          getDevicePictures,
+                          getHeaderPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

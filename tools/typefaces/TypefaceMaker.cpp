@@ -1,11 +1,13 @@
 // Build-time generator of the program's typefaces: copies the glyphs of free
 // fonts installed on the build machine into serialised juce::CustomTypeface
 // streams (gzip-compressed) that the ui library compiles in, so the program
-// draws the same letters on every machine.
+// draws the same letters on every machine. The status line's seven-segment
+// face is drawn here from scratch (SevenSegmentFace.cpp).
 //
 // Usage: tonequill_typeface_maker <output folder>
 
 #include "EmbeddedDataWriter.h"
+#include "SevenSegmentFace.h"
 #include <iostream>
 #include <juce_graphics/juce_graphics.h>
 
@@ -85,6 +87,13 @@ int main (int argc, char** argv)
 
         writer.add (entry.name, stream.getMemoryBlock());
     }
+
+    juce::MemoryOutputStream segments;
+
+    if (! makeSevenSegmentTypeface()->writeToStream (segments))
+        return fail ("cannot write segments");
+
+    writer.add ("segments", segments.getMemoryBlock());
 
     const auto result = writer.writeTo (folder);
     return result.wasOk() ? 0 : fail (result.getErrorMessage());

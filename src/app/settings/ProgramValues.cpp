@@ -10,6 +10,7 @@ juce::File usersMasterFile;
 std::unique_ptr<juce::XmlElement> usersMasterXml;
 std::unique_ptr<juce::XmlElement> adjustmentsXml;
 juce::StringArray knownMidiInputs;
+juce::String supportEmailAddress ("support@tonequill.example");
 int mainDisplayWidth = 0;
 int mainDisplayHeight = 0;
 

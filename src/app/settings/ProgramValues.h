@@ -34,6 +34,10 @@ extern std::unique_ptr<juce::XmlElement> adjustmentsXml;
 
 extern juce::StringArray knownMidiInputs;
 
+/** The maker's support address, quoted by messages that ask the user to get
+    in touch ("Please contact " + address). The maker sets it for a release. */
+extern juce::String supportEmailAddress;
+
 extern int mainDisplayWidth;
 extern int mainDisplayHeight;
 

@@ -41,6 +41,12 @@ void ParameterStore::setAllParameters (const std::array<float, kNumParameters>& 
         setParameter (i, values[(size_t) i], owner);
 }
 
+void ParameterStore::markChanged (int index) noexcept
+{
+    if (juce::isPositiveAndBelow (index, kNumParameters))
+        records[(size_t) index].changeCount.fetch_add (1, std::memory_order_release);
+}
+
 void ParameterStore::setTargetSilently (int index, float engineValue) noexcept
 {
     records[(size_t) index].target.store (engineValue, std::memory_order_relaxed);

@@ -45,6 +45,14 @@ public:
     /** Message thread: setParameter for all 69 values in index order. */
     void setAllParameters (const std::array<float, kNumParameters>& values, SynthOwner& owner);
 
+    /** Message thread: has the parameter applied again on the next pass with
+        the target it holds, as if it had just been set (the synth host after
+        a device change). The mark is the same atomic increment setParameter
+        makes, so a pass running meanwhile either serves it or leaves it to
+        the next pass: each mark is served by exactly one pass. An index
+        outside 0 to 68 is ignored. */
+    void markChanged (int index) noexcept;
+
     /** Any thread: stores a target without counting a change. */
     void setTargetSilently (int index, float engineValue) noexcept;
 

@@ -57,6 +57,7 @@ public:
     void applyParameterChanges();
 
     const ParameterStore& getParameters() const noexcept { return parameters; }
+    ParameterStore& getParameters() noexcept { return parameters; }
 
     //==============================================================================
     // MIDI (audio thread)

@@ -61,7 +61,10 @@ void MyListBox::paintListBoxItem (int row, juce::Graphics& g, int width, int hei
     g.drawText (itemNames[row], kTextX, kTextY, width - kTextInset, height,
                 juce::Justification::centredLeft, true);
 
-    if (rowIsSelected)
+    // A ticked row becomes the list's selected row (Return then toggles it)
+    // while none is selected. Moving the selection on to every ticked row in
+    // turn would make two ticked rows repaint each other without end.
+    if (rowIsSelected && getNumSelectedRows() == 0)
         selectRow (row, true, true);
 }
 

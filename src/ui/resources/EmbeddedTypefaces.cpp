@@ -62,6 +62,11 @@ juce::Typeface::Ptr getArial (bool bold)
     return cached (bold ? "arialBold" : "arial");
 }
 
+juce::Typeface::Ptr getSegments()
+{
+    return cached ("segments");
+}
+
 juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font)
 {
     const auto name = font.getTypefaceName();

@@ -8,7 +8,8 @@
 //   settings, and the face behind the default sans-serif name;
 // - heavy: the heavy wide sans of the synth panel's section headers and of
 //   dialog headings (also behind the name "Arial Rounded MT Bold");
-// - Arial: the face behind the name "Arial", regular and bold.
+// - Arial: the face behind the name "Arial", regular and bold;
+// - segments: the seven-segment display face of the main window's status line.
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -20,6 +21,8 @@ juce::Typeface::Ptr getSans (bool bold = false);
 juce::Typeface::Ptr getHeavy();
 
 juce::Typeface::Ptr getArial (bool bold = false);
+
+juce::Typeface::Ptr getSegments();
 
 /** The carried face for a font's typeface name and style: "Arial", "Arial
     Rounded MT Bold", and every other name (the default sans-serif name

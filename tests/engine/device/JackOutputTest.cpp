@@ -1,41 +1,11 @@
-#include <atomic>
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
+#include "ListeningPlayer.h"
 #include "SynthTestRig.h"
 #include "engine/audio/SynthAudioSourceLoader.h"
 
 using namespace tonequill;
-
-namespace
-{
-    // Plays the engine into the device and remembers what the device was given.
-    struct ListeningPlayer : juce::AudioIODeviceCallback
-    {
-        juce::AudioSourcePlayer player;
-        std::atomic<int> callbacks { 0 };
-        std::atomic<int> loudBlocks { 0 };
-
-        void audioDeviceIOCallbackWithContext (const float* const* inputs, int numInputs, float* const* outputs,
-                                               int numOutputs, int numSamples,
-                                               const juce::AudioIODeviceCallbackContext& context) override
-        {
-            player.audioDeviceIOCallbackWithContext (inputs, numInputs, outputs, numOutputs, numSamples, context);
-            ++callbacks;
-
-            float loudest = 0.0f;
-            for (int c = 0; c < numOutputs; ++c)
-                for (int i = 0; i < numSamples; ++i)
-                    loudest = std::max (loudest, std::abs (outputs[c][i]));
-
-            if (loudest > 0.01f)
-                ++loudBlocks;
-        }
-
-        void audioDeviceAboutToStart (juce::AudioIODevice* device) override { player.audioDeviceAboutToStart (device); }
-        void audioDeviceStopped() override { player.audioDeviceStopped(); }
-    };
-}
 
 TEST (JackOutput, TheEnginePlaysANoteThroughARealDevice)
 {
@@ -50,7 +20,7 @@ TEST (JackOutput, TheEnginePlaysANoteThroughARealDevice)
     engine->setAllParameters (test::plainPatch());
     engine->renderOn = true;
 
-    ListeningPlayer listener;
+    test::ListeningPlayer listener;
     listener.player.setSource (engine.get());
     manager.addAudioCallback (&listener);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -235,4 +236,64 @@ TEST (ParameterStore, ChangesCrossFromAnotherThreadWithoutLoss)
 
     EXPECT_EQ (targets.countFor (Param::res), kSettings);
     EXPECT_FLOAT_EQ (store[Param::res].applied, 0.9f);
+}
+
+TEST (ParameterStore, AMarkReappliesTheHeldTargetsOnceOnTheNextPass)
+{
+    ParameterStore store;
+    test::FakeSynthOwner owner;
+    RecordingTargets targets;
+
+    store.setParameter (Param::cutoff, 0.4f, owner);
+    store.setParameter (Param::reverbMix, 0.2f, owner);
+    store.applyChanges (targets);
+    targets.calls.clear();
+
+    for (int i = -1; i <= kNumParameters; ++i)   // the two outside the table are ignored
+        store.markChanged (i);
+
+    store.applyChanges (targets);
+
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        const auto& info = parameterTable[(size_t) i];
+        EXPECT_EQ (targets.countFor (i), (info.drivesVoices ? 1 : 0) + (info.drivesSynth ? 1 : 0)) << parameterIds[(size_t) i];
+    }
+
+    const auto valueHandedFor = [&targets] (int index)
+    {
+        return std::find_if (targets.calls.begin(), targets.calls.end(), [index] (auto& c) { return c.index == index; })->value;
+    };
+
+    EXPECT_FLOAT_EQ (valueHandedFor (Param::cutoff), 0.4f);
+    EXPECT_FLOAT_EQ (valueHandedFor (Param::reverbMix), 0.2f);
+
+    targets.calls.clear();
+    store.applyChanges (targets);
+    EXPECT_TRUE (targets.calls.empty());
+}
+
+TEST (ParameterStore, MarksFromAnotherThreadAreEachServedByOnePass)
+{
+    ParameterStore store;
+    RecordingTargets targets;
+    constexpr int kMarks = 20000;
+    std::atomic<bool> done { false };
+
+    std::thread host ([&]
+    {
+        for (int i = 0; i < kMarks; ++i)
+            store.markChanged (Param::mainVol);
+        done = true;
+    });
+
+    while (! done.load())
+        store.applyChanges (targets);
+
+    host.join();
+    while (store[Param::mainVol].changeCount.load() > 0)
+        store.applyChanges (targets);
+
+    EXPECT_EQ (targets.countFor (Param::mainVol), kMarks);
+    EXPECT_EQ (store[Param::mainVol].changeCount.load(), 0);
 }

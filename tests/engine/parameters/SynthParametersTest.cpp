@@ -1,5 +1,6 @@
 #include <set>
 #include <gtest/gtest.h>
+#include "engine/parameters/ParameterNotches.h"
 #include "engine/parameters/SynthParameters.h"
 
 using namespace tonequill;
@@ -90,4 +91,35 @@ TEST (SynthParameters, AcceptedRangeKeepsTheHiddenVelocityDestinations)
 {
     EXPECT_EQ (getAcceptedRange (Param::velDest), juce::Range<float> (1.0f, 6.0f));
     EXPECT_EQ (getAcceptedRange (Param::cutoff), juce::Range<float> (0.0f, 0.96f));
+}
+
+TEST (ParameterNotches, EverySliderBeyondOsc1SemiHasAscendingNotchesInsideItsRange)
+{
+    for (int i = 0; i < kNumParameters; ++i)
+    {
+        const auto notches = getParameterNotches (i);
+        const auto range = parameterRanges[(size_t) i];
+
+        if (getParameterControlType (i) != "slider" || i == Param::osc1Semi)
+        {
+            EXPECT_TRUE (notches.isEmpty()) << parameterIds[(size_t) i];
+            continue;
+        }
+
+        ASSERT_GE (notches.size, 2) << parameterIds[(size_t) i];
+
+        for (int n = 0; n < notches.size; ++n)
+        {
+            EXPECT_GE (notches[n], range.minimum) << parameterIds[(size_t) i];
+            EXPECT_LE (notches[n], range.maximum) << parameterIds[(size_t) i];
+
+            if (n > 0)
+            {
+                EXPECT_LT (notches[n - 1], notches[n]) << parameterIds[(size_t) i];
+            }
+        }
+    }
+
+    EXPECT_TRUE (getParameterNotches (-1).isEmpty());
+    EXPECT_TRUE (getParameterNotches (kNumParameters).isEmpty());
 }

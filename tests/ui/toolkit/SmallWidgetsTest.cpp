@@ -182,6 +182,25 @@ TEST (MyListBox, RowsShowATickBoxAndTheNameFadedUnlessSelected)
     list.setLookAndFeel (nullptr);
 }
 
+TEST (MyListBox, TwoTickedRowsLeaveTheSelectionWhereItIs)
+{
+    // Painting each ticked row used to select it in turn, so that two ticked
+    // rows (two MIDI inputs open) repainted each other for as long as the
+    // list was shown.
+    NameList list;
+    list.setBounds (0, 0, 202, 69);
+    juce::Image image (juce::Image::ARGB, 180, 20, true);
+    juce::Graphics g (image);
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        list.paintListBoxItem (0, g, 180, 20, true);
+        list.paintListBoxItem (1, g, 180, 20, true);
+        EXPECT_TRUE (list.isRowSelected (0));
+        EXPECT_EQ (list.getNumSelectedRows(), 1);
+    }
+}
+
 TEST (BackgroundComponent, TheDividerSitsByTheScreensName)
 {
     for (const auto& [name, divider] : { std::pair<const char*, int> { "ChallengeBGComp", 140 },
