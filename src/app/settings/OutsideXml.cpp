@@ -15,8 +15,9 @@ namespace
     }
 
     // The characters JUCE's parser takes into a tag or attribute name. It
-    // also takes letters beyond ASCII, but as the program runs in the "C"
-    // locale it classifies none of them as letters; names are ASCII here.
+    // also takes letters beyond ASCII, as far as the C library's locale
+    // counts them as letters; the scan takes ASCII names only, as every
+    // document the program reads has, so that the two never differ.
     bool isNameChar (char c) noexcept
     {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
