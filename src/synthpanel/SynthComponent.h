@@ -124,6 +124,11 @@ public:
     /** A control by identifier or a caption by name, or null. */
     juce::Component* findPanelChild (const juce::String& name) const;
 
+    /** The panel's picture for an item of a picture box (its wave), by the
+        item's id; null for an item without one. A box refilled with fewer
+        items shows the same pictures. */
+    const juce::Image* getItemPicture (int parameterIndex, int itemId) const;
+
     //==============================================================================
     bool matchFeedback = false;     // every edit is compared with targetValues
     bool knobNotches = true;        // the standalone screen's knob-notch switch

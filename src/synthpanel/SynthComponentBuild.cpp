@@ -176,6 +176,16 @@ const PictureSet* SynthComponent::getPictureSet (PanelPictures pictures) const
     return nullptr;
 }
 
+const juce::Image* SynthComponent::getItemPicture (int parameterIndex, int itemId) const
+{
+    if (const auto* row = findControlRow (parameterIndex))
+        for (const auto& item : row->items)
+            if (item.id == itemId)
+                return getWaveIcon (item.icon);
+
+    return nullptr;
+}
+
 const juce::Image* SynthComponent::getWaveIcon (WaveIcon icon) const
 {
     switch (icon)

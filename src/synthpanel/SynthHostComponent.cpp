@@ -208,6 +208,11 @@ void SynthHostComponent::loadMidiSequence (const juce::MidiFile& file)
 }
 
 //==============================================================================
+bool SynthHostComponent::keyPressed (const juce::KeyPress& key)
+{
+    return controller->keyboard->keyPressed (key) || controller->keyPressed (key);
+}
+
 void SynthHostComponent::paint (juce::Graphics&)
 {
     grabKeyboardFocusIfShowing (controller->keyboard.get());
@@ -237,7 +242,8 @@ void SynthHostComponent::handleMidiController (int number, int value)
 
 void SynthHostComponent::setVelocityColouring (bool on)
 {
-    controller->keyboard->setVelocityColouring (on);
+    if (followsVelocityColouring)
+        controller->keyboard->setVelocityColouring (on);
 }
 
 void SynthHostComponent::showStatusMessage (const juce::String&)

@@ -73,6 +73,11 @@ public:
         time are sent again for the new tempo. */
     void loadMidiSequence (const juce::MidiFile& file);
 
+    /** The host's key handling, also for keys that reach the screen around
+        it: the on-screen keyboard's note keys and the strip's octave digits.
+        True when one of them used the key. */
+    bool keyPressed (const juce::KeyPress&) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -94,6 +99,11 @@ public:
     std::unique_ptr<SynthAudioSource> engine;       // written once by the loader, before `loaded`
     std::unique_ptr<PresetLoader> presetLoader;     // after createSynthPanel
     PlayButtonHost* playButtonHost = nullptr;       // the Challenge and Quiz screens set it
+
+    /** While false the keyboard ignores the engine's velocity colouring (which
+        follows the patch's velocity destination): a lesson that keeps the
+        keys plain keeps them so for every patch it loads. */
+    bool followsVelocityColouring = true;
     std::atomic<bool> loaded { false };
     const bool playbackOnly;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Points the program's data folders at a fresh temporary folder for one test,
-// and releases the settings documents afterwards.
+// Points the program's data folders (system data, user data, Documents and
+// Desktop) at a fresh temporary folder for one test, and releases the
+// settings documents afterwards.
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ protected:
         ASSERT_TRUE (root.createDirectory());
         setenv ("TONEQUILL_SYSTEM_DATA", root.getChildFile ("system").getFullPathName().toRawUTF8(), 1);
         setenv ("TONEQUILL_USER_DATA", root.getChildFile ("user").getFullPathName().toRawUTF8(), 1);
+        setenv ("TONEQUILL_DOCUMENTS", root.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+        setenv ("TONEQUILL_DESKTOP", root.getChildFile ("Desktop").getFullPathName().toRawUTF8(), 1);
         initialiseProgramFolders();
     }
 
@@ -29,6 +32,8 @@ protected:
         releaseSettingsDocuments();
         unsetenv ("TONEQUILL_SYSTEM_DATA");
         unsetenv ("TONEQUILL_USER_DATA");
+        unsetenv ("TONEQUILL_DOCUMENTS");
+        unsetenv ("TONEQUILL_DESKTOP");
         root.deleteRecursively();
     }
 };

@@ -17,6 +17,8 @@ PictureList getPanelPictures();
 PictureList getControllerPictures();
 PictureList getDevicePictures();
 PictureList getHeaderPictures();
+PictureList getDialogPictures();
+PictureList getChallengePictures();
 
 PictureList getAllPictures()
 {
@@ -33,7 +35,9 @@ PictureList getAllPictures()
                           getPanelPictures,
                           getControllerPictures,
                           getDevicePictures,
-                          getHeaderPictures })
+                          getHeaderPictures,
+                          getDialogPictures,
+                          getChallengePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -7,11 +7,7 @@ namespace tonequill
 
 namespace
 {
-    struct Setting
-    {
-        int index;
-        float value;
-    };
+    using Setting = PatchSetting;
 
     // Values are the panel's own units (dB, milliseconds, item ids, 0 to 1),
     // mostly on the knobs' notches so that a user can find them again.
@@ -96,17 +92,6 @@ namespace
         { Param::voiceCount, 4 },
         { Param::distAmt, 10 }, { Param::reverbSize, 0.5f }, { Param::reverbMix, 0.1f },
     };
-
-    template <size_t n>
-    std::array<float, kNumParameters> initWith (const Setting (&settings)[n])
-    {
-        auto values = makeInitPatch();
-
-        for (const auto& setting : settings)
-            values[(size_t) setting.index] = setting.value;
-
-        return values;
-    }
 }
 
 std::array<float, kNumParameters> makeInitPatch()

@@ -10,6 +10,13 @@
 namespace tonequill
 {
 
+/** One parameter of a patch, in the panel's own units (dB, milliseconds, item ids, 0 to 1). */
+struct PatchSetting
+{
+    int index;
+    float value;
+};
+
 struct FactoryPatch
 {
     const char* fileName;   // under the factory preset folder
@@ -22,5 +29,17 @@ std::array<float, kNumParameters> makeInitPatch();
 
 /** Every factory preset, "Init" among them. */
 std::vector<FactoryPatch> makeFactoryPatches();
+
+/** The initial patch with the settings. */
+template <size_t n>
+std::array<float, kNumParameters> initWith (const PatchSetting (&settings)[n])
+{
+    auto values = makeInitPatch();
+
+    for (const auto& setting : settings)
+        values[(size_t) setting.index] = setting.value;
+
+    return values;
+}
 
 } // namespace tonequill

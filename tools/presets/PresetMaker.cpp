@@ -1,12 +1,15 @@
-// Build-time writer of the factory presets and the reset patch, in the
-// program's preset document format, into the content tree:
+// Build-time writer of the factory presets, the reset patch and the demo
+// course's hidden patches, in the program's preset document format, into the
+// content tree:
 //   <content>/Vireon/Presets/<name>          every factory preset
 //   <content>/Tonequill/Challenges/Reset     the patch a reset loads
+//   <content>/Tonequill/Challenges/The Groundwork/<level>/<lesson>/Presets/<name>
+//                                            the hidden patches of a challenge
 //
 // Usage: tonequill_preset_maker <content folder>
 
 #include <iostream>
-#include "FactoryPatches.h"
+#include "ChallengePatches.h"
 #include "synthpanel/PresetDocument.h"
 
 int main (int argc, char** argv)
@@ -21,7 +24,9 @@ int main (int argc, char** argv)
 
     const juce::File content (argv[1]);
     const auto presets = content.getChildFile ("Vireon").getChildFile ("Presets");
-    const auto reset = content.getChildFile ("Tonequill").getChildFile ("Challenges").getChildFile ("Reset");
+    const auto challenges = content.getChildFile ("Tonequill").getChildFile ("Challenges");
+    const auto reset = challenges.getChildFile ("Reset");
+    const auto course = challenges.getChildFile ("The Groundwork");
 
     const auto write = [] (const juce::File& file, const std::array<float, kNumParameters>& patch)
     {
@@ -39,6 +44,10 @@ int main (int argc, char** argv)
 
     for (const auto& patch : makeFactoryPatches())
         written = write (presets.getChildFile (patch.fileName), patch.values) && written;
+
+    for (const auto& patch : makeChallengePatches())
+        written = write (course.getChildFile (patch.lessonFolder).getChildFile ("Presets").getChildFile (patch.fileName),
+                         patch.values) && written;
 
     return written ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // Build-time generator of the program's own sounds, synthesised from scratch
-// and written as 16-bit WAV files into the content folder's "Audio" folder.
+// and written into the content folder's "Audio" folder: the metronome's click
+// as a 16-bit WAV file, the Challenge screen's responses to a grade as MP3
+// (ResponseSounds.cpp).
 //
 // The woodblock click of the metronome: a struck hardwood block rings in a few
 // inharmonic modes that die within tens of milliseconds, over the short noisy
@@ -11,6 +13,8 @@
 #include <cmath>
 #include <iostream>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include "Mp3Writer.h"
+#include "ResponseSounds.h"
 
 namespace
 {
@@ -77,14 +81,27 @@ namespace
         return sound;
     }
 
+    template <int stars>
+    juce::AudioBuffer<float> makeResponseSound()
+    {
+        return tonequill::makeResponse (stars);
+    }
+
+    enum class Format { wav, mp3 };
+
     struct SoundEntry
     {
         const char* fileName;
         juce::AudioBuffer<float> (*make)();
+        Format format;
     };
 
     const SoundEntry kSounds[] {
-        { "Woodblock.wav", makeWoodblock },
+        { "Woodblock.wav",      makeWoodblock,         Format::wav },
+        { "Response0Stars.mp3", makeResponseSound<0>,  Format::mp3 },
+        { "Response1Star.mp3",  makeResponseSound<1>,  Format::mp3 },
+        { "Response2Stars.mp3", makeResponseSound<2>,  Format::mp3 },
+        { "Response3Stars.mp3", makeResponseSound<3>,  Format::mp3 },
     };
 
     int fail (const juce::String& message)
@@ -130,8 +147,15 @@ int main (int argc, char** argv)
         return fail ("cannot make " + folder.getFullPathName());
 
     for (const auto& entry : kSounds)
-        if (! writeWav (entry.make(), folder.getChildFile (entry.fileName)))
+    {
+        const auto target = folder.getChildFile (entry.fileName);
+        const auto written = entry.format == Format::wav
+                                 ? writeWav (entry.make(), target)
+                                 : tonequill::writeMp3 (entry.make(), (int) kSampleRate, target);
+
+        if (! written)
             return fail (juce::String ("cannot write ") + entry.fileName);
+    }
 
     return 0;
 }

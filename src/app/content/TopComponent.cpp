@@ -10,6 +10,7 @@
 #include "lessons/SidebarComponent.h"
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnector.h"
+#include "online/ServiceSettings.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/resources/EmbeddedPictures.h"
 #include "ui/resources/EmbeddedTypefaces.h"
@@ -122,6 +123,7 @@ TopComponent::TopComponent (MainWindow* window)
     // start runs; the start is then a first run.
     settingsMovedAside = readSettingsDocuments().movedAside;
     settingsDocumentsKeeper = std::make_unique<SettingsDocumentsKeeper>();
+    supportEmailAddress = ServiceSettings::load().getSupportContact();
 
     if (const auto* title = findChildTagged (adjustmentsXml.get(), "windowTitle"); title != nullptr && mainWindow != nullptr)
         mainWindow->setName (title->getStringAttribute ("name"));
@@ -200,12 +202,6 @@ void TopComponent::reportStartProblems()
                                + TRANS ("Install Tonequill's content (scripts/run does), or set TONEQUILL_SYSTEM_DATA to the folder that holds it."),
                            nullptr, {});
     }
-}
-
-bool TopComponent::performCommand (int)
-{
-    // No command's action is carried out here yet.
-    return false;
 }
 
 bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter)

@@ -10,15 +10,18 @@
 // Its work is split over its source files: TopComponent.cpp builds and
 // releases it, requests the start-up and answers the leave question;
 // TopComponentHeader.cpp paints the header, lays out the children, runs the
-// timers, toggles the sidebar and fits the window to it.
+// timers, toggles the sidebar and fits the window to it;
+// TopComponentCommands.cpp carries out the menu commands.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
 
+#include <functional>
 #include <memory>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "FeedbackRequest.h"
 #include "lessons/Module.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
@@ -52,7 +55,8 @@ public:
     // The start-up sequence, served by one asynchronous update.
     void handleAsyncUpdate() override;
 
-    /** Carries out a command of the main window; false for an id it does not carry out. */
+    /** Carries out a command of the main window and repaints; false for an
+        id it does not carry out, with nothing done. */
     bool performCommand (int commandID);
 
     /** Whether the shown module may be left, asking the user when there is
@@ -139,6 +143,12 @@ public:
 
     /** Where an unreadable settings file was kept; reported once start-up runs. */
     juce::File settingsMovedAside;
+
+    /** Runs the feedback window for "Send Feedback" and "Send Score", modally.
+        The feedback form and its sender come with the online services; while
+        none is set, the two commands gather what they would send and open
+        nothing. */
+    std::function<void (FeedbackRequest&)> runFeedbackWindow;
 
 private:
     void setToggleImages (bool sidebarShown);

@@ -10,7 +10,7 @@ juce::File usersMasterFile;
 std::unique_ptr<juce::XmlElement> usersMasterXml;
 std::unique_ptr<juce::XmlElement> adjustmentsXml;
 juce::StringArray knownMidiInputs;
-juce::String supportEmailAddress ("support@tonequill.example");
+juce::String supportEmailAddress;
 int mainDisplayWidth = 0;
 int mainDisplayHeight = 0;
 
@@ -38,6 +38,25 @@ juce::File getSystemDataFolder()
 juce::File getUserDataFolder()
 {
     return folderFromEnvironment ("TONEQUILL_USER_DATA", "XDG_CONFIG_HOME", ".config");
+}
+
+namespace
+{
+    juce::File userFolder (const char* ownVariable, juce::File::SpecialLocationType location)
+    {
+        const auto value = juce::SystemStats::getEnvironmentVariable (ownVariable, {});
+        return juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File::getSpecialLocation (location);
+    }
+}
+
+juce::File getDocumentsFolder()
+{
+    return userFolder ("TONEQUILL_DOCUMENTS", juce::File::userDocumentsDirectory);
+}
+
+juce::File getDesktopFolder()
+{
+    return userFolder ("TONEQUILL_DESKTOP", juce::File::userDesktopDirectory);
 }
 
 void initialiseProgramFolders()

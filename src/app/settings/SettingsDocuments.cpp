@@ -11,17 +11,14 @@ juce::File getAdjustmentsFile()
     return juce::File (contentFolder + "Demo Adjustments" + pathSeparator + "Master.xml");
 }
 
-namespace
+juce::File moveAside (const juce::File& unreadable)
 {
-    juce::File moveAside (const juce::File& unreadable)
-    {
-        auto destination = unreadable.getSiblingFile (unreadable.getFileName() + ".corrupt");
+    auto destination = unreadable.getSiblingFile (unreadable.getFileName() + ".corrupt");
 
-        if (destination.exists())
-            destination = destination.getNonexistentSibling (false);
+    if (destination.exists())
+        destination = destination.getNonexistentSibling (false);
 
-        return unreadable.moveFileTo (destination) ? destination : juce::File();
-    }
+    return unreadable.moveFileTo (destination) ? destination : juce::File();
 }
 
 SettingsReadResult readSettingsDocuments()

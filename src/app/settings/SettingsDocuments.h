@@ -16,6 +16,11 @@ struct SettingsReadResult
     juce::File movedAside;
 };
 
+/** Moves a file that cannot be read to "<name>.corrupt" beside it (another
+    free name when that is taken), so that it is kept and never overwritten.
+    Returns where it went, or a default File when it could not be moved. */
+juce::File moveAside (const juce::File& unreadable);
+
 /** The content-adjustments file: contentFolder + "Demo Adjustments/Master.xml". */
 juce::File getAdjustmentsFile();
 

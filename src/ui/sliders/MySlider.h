@@ -88,9 +88,11 @@ public:
     float& restoreValue { heldValue };
     bool& showsValueBubble { showBubble };
 
+    /** Hides the value bubble and takes it off the desktop. */
+    void hideBubble();
+
 protected:
     void showBubbleWithValue();
-    void hideBubble();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MySlider)

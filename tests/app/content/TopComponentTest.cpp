@@ -130,6 +130,24 @@ TEST_F (TopComponentTest, AnAdjustmentsFileRenamesTheWindowBeforeItIsShown)
     EXPECT_FALSE (window.isVisible());
 }
 
+TEST_F (TopComponentTest, TheSupportAddressOfEveryMessageComesFromTheServiceSettings)
+{
+    writeSettings ("<users lastUser=\"\"><services supportEmail=\"help@settings.test\"/></users>");
+    {
+        MainWindow window;
+        window.getContent().cancelPendingUpdate();
+        EXPECT_EQ (supportEmailAddress, "help@settings.test");
+    }
+
+    setenv ("TONEQUILL_SUPPORT_EMAIL", "help@environment.test", 1);
+    {
+        MainWindow window;
+        window.getContent().cancelPendingUpdate();
+        EXPECT_EQ (supportEmailAddress, "help@environment.test");
+    }
+    unsetenv ("TONEQUILL_SUPPORT_EMAIL");
+}
+
 TEST_F (TopComponentTest, AMachineWithoutADisplayStartsAllTheSame)
 {
     installWoodblock();

@@ -1,0 +1,186 @@
+// The content component's menu commands: TopComponent::performCommand and
+// the actions it runs. A command that opens a dialog pauses the lesson
+// activity under way first (nothing resumes it afterwards) and switches the
+// main window's menus off while the dialog is up; the About box alone pauses
+// nothing and leaves the menus on.
+
+#include "TopComponent.h"
+
+#include "FeedbackRequest.h"
+#include "app/devices/AudioPrefsWindow.h"
+#include "app/dialogs/AboutWindow.h"
+#include "app/dialogs/PrefsWindow.h"
+#include "app/settings/CrashReports.h"
+#include "app/settings/ProgramFlags.h"
+#include "app/settings/ProgramValues.h"
+#include "app/window/MainWindow.h"
+
+namespace tonequill
+{
+
+namespace
+{
+    const juce::Colour kScoreHintColour { 0xff808080 };
+
+    /** The menus are off for as long as it lives (a window may be absent in tests). */
+    class MenusOffWhileOpen
+    {
+    public:
+        explicit MenusOffWhileOpen (MainWindow* windowToUse) : window (windowToUse)
+        {
+            if (window != nullptr)
+                window->setMenusEnabled (false);
+        }
+
+        ~MenusOffWhileOpen()
+        {
+            if (window != nullptr)
+                window->setMenusEnabled (true);
+        }
+
+    private:
+        MainWindow* const window;
+
+        JUCE_DECLARE_NON_COPYABLE (MenusOffWhileOpen)
+    };
+
+    void pauseForDialog (TopComponent& content)
+    {
+        if (lessonInProgress && content.currentModule != nullptr)
+            content.currentModule->pausePlayback();
+    }
+
+    void setKeyboardWantsFocus (TopComponent& content, bool wants)
+    {
+        if (content.currentModule != nullptr)
+            content.currentModule->setKeyboardWantsFocus (wants);
+    }
+
+    //==============================================================================
+    void showAudioSettingsDialog (TopComponent& content)
+    {
+        pauseForDialog (content);
+        MenusOffWhileOpen menusOff (content.mainWindow);
+
+        AudioPrefsWindow window (content.deviceManager, [&content]
+                                 {
+                                     if (content.currentModule != nullptr)
+                                         content.currentModule->refreshSynth();
+                                 }, false);
+    }
+
+    void toggleKnobNotches (TopComponent& content)
+    {
+        auto& notches = content.lookAndFeel.changeKnobNotches;
+        notches = ! notches;
+
+        if (auto* props = content.userProfile->props.get())
+        {
+            props->setAttribute ("changeKnobNotches", notches ? "true" : "false");
+            content.userProfile->save();
+        }
+    }
+
+    void showAboutBox (TopComponent& content)
+    {
+        setKeyboardWantsFocus (content, false);
+
+        {
+            AboutWindow about;
+        }
+
+        setKeyboardWantsFocus (content, true);
+    }
+
+    void showPreferencesDialog (TopComponent& content)
+    {
+        pauseForDialog (content);
+        MenusOffWhileOpen menusOff (content.mainWindow);
+
+        PrefsWindow prefs (*content.userProfile, *content.mixer);
+    }
+
+    //==============================================================================
+    juce::String getSettingsEmail()
+    {
+        return usersMasterXml != nullptr ? usersMasterXml->getStringAttribute ("email") : juce::String();
+    }
+
+    void runFeedbackWindow (TopComponent& content, FeedbackRequest& request)
+    {
+        MenusOffWhileOpen menusOff (content.mainWindow);
+
+        if (content.runFeedbackWindow != nullptr)
+            content.runFeedbackWindow (request);
+    }
+
+    void sendFeedbackReport (TopComponent& content)
+    {
+        pauseForDialog (content);
+
+        FeedbackRequest request;
+        request.attachments = collectUnsentCrashReports (getCrashReportFolder());
+        request.title = TRANS ("Send Feedback");
+        request.messageLabelText = TRANS ("Let us know your thoughts! Request features, tell us about bugs, tell us stuff you love, "
+                                          "stuff you hate, what you had for breakfast, whatever!");
+        request.crashReportMode = true;
+        request.email = getSettingsEmail();
+
+        runFeedbackWindow (content, request);
+    }
+
+    void sendScoreReport (TopComponent& content)
+    {
+        pauseForDialog (content);
+
+        FeedbackRequest request;
+        juce::String hiddenPatchFile, userPatchFile;
+
+        if (content.currentModule != nullptr)
+            content.currentModule->getScoreReport (hiddenPatchFile, userPatchFile, request.score);
+
+        for (const auto& path : { hiddenPatchFile, userPatchFile })
+            if (juce::File::isAbsolutePath (path))
+                request.attachments.add (juce::File (path));
+
+        request.title = TRANS ("Send Score");
+        request.messageLabelText = TRANS ("Your patch and score will be sent directly to our developers.\n"
+                                          "If you'd like, feel free to add a comment below.");
+        request.emptyMessageHint = "(" + TRANS ("optional") + ")";
+        request.emptyMessageHintColour = kScoreHintColour;
+        request.email = getSettingsEmail();
+        request.lessonReference = content.userProfile->lessonFolder;
+        request.scoreMode = true;
+
+        runFeedbackWindow (content, request);
+    }
+}
+
+bool TopComponent::performCommand (int commandID)
+{
+    switch (commandID)
+    {
+        case CommandIDs::showAudioSettings:   showAudioSettingsDialog (*this); break;
+        case CommandIDs::changeKnobNotches:   toggleKnobNotches (*this); break;
+        case CommandIDs::sendFeedback:        sendFeedbackReport (*this); break;
+        case CommandIDs::sendScore:           sendScoreReport (*this); break;
+        case CommandIDs::showAbout:           showAboutBox (*this); break;
+        case CommandIDs::showPreferences:     showPreferencesDialog (*this); break;
+
+        case CommandIDs::loadPreset:
+            if (currentModule != nullptr)
+                currentModule->loadPresetFile();
+            break;
+
+        // New User, Load User, Launch Standalone Synth, Download Lesson Packs
+        // and the help videos are not carried out yet: they need the user
+        // files, the module switch, the lesson packs and the help videos.
+        default:
+            return false;
+    }
+
+    repaint();
+    return true;
+}
+
+} // namespace tonequill

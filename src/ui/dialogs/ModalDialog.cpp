@@ -1,0 +1,26 @@
+#include "ModalDialog.h"
+
+namespace tonequill
+{
+
+void runModalDialog (juce::DialogWindow& window, juce::Component* ownedContent, int width, int height)
+{
+    window.setUsingNativeTitleBar (true);
+    window.setContentOwned (ownedContent, false);
+
+    // A machine without a screen has no main display: the window then keeps
+    // its size at the origin.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        window.centreWithSize (width, height);
+    else
+        window.setSize (width, height);
+
+    window.setResizable (false, false);
+    window.setVisible (true);
+
+    window.enterModalState (true, nullptr, false);
+    window.toFront (true);
+    window.runModalLoop();
+}
+
+} // namespace tonequill
