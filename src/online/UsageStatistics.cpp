@@ -1,6 +1,6 @@
 #include "UsageStatistics.h"
 
-#include <juce_analytics/juce_analytics.h>
+#include "app/settings/UsageEvents.h"
 
 namespace tonequill
 {
@@ -8,7 +8,7 @@ namespace tonequill
 void logShutdownEvent (bool analyticsStarted)
 {
     if (analyticsStarted)
-        juce::Analytics::getInstance()->logEvent ("shutdown", {});
+        logUsageEvent ("shutdown");
 }
 
 } // namespace tonequill

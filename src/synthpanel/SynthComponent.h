@@ -96,6 +96,10 @@ public:
         differs from the target. Fills the sheet's two patches first. */
     void markMismatchedControls (ScoreSheet* sheet);
 
+    /** Forgets the hint's marks: every slider's and combo box's list of
+        values marked wrong is emptied, every toggle's marked value is -1. */
+    void clearHintMarks();
+
     /** Every control not locked to the target becomes free and enabled again. */
     void enableUnlockedControls();
 

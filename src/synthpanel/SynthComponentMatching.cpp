@@ -171,6 +171,18 @@ void SynthComponent::markMismatchedControls (ScoreSheet* sheet)
     }
 }
 
+void SynthComponent::clearHintMarks()
+{
+    for (auto* slider : sliders)
+        slider->markers.clear();
+
+    for (auto* box : comboBoxes)
+        box->markers.clear();
+
+    for (auto* toggle : toggleButtons)
+        toggle->markedValue = -1;
+}
+
 void SynthComponent::enableUnlockedControls()
 {
     for (auto* slider : sliders)

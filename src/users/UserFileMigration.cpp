@@ -329,6 +329,37 @@ bool isUpdateApplied (const juce::XmlElement& updates, int k)
     return record != nullptr && record->hasAttribute ("updateID") && record->getIntAttribute ("updateID") == k;
 }
 
+juce::StringArray getMigrationCourseNames()
+{
+    juce::StringArray names;
+    const auto add = [&names] (const char* name)
+    {
+        if (name != nullptr)
+            names.addIfNotAlreadyThere (name);
+    };
+
+    for (const auto& row : kOnYourOwnLevels)
+    {
+        add (row.level);
+        names.addIfNotAlreadyThere ("On Your Own " + juce::String (row.number));
+    }
+
+    for (const auto& update : kLevelUpdates)
+    {
+        add (update.level);
+        for (const auto& rename : update.renames)
+        {
+            add (rename.lesson);
+            add (rename.newName);
+        }
+        add (update.insertion.name);
+    }
+
+    add (kMisplacedQuizLevel);
+    add (kMisplacedQuiz);
+    return names;
+}
+
 //==============================================================================
 void UserProfile::applyUpdates()
 {

@@ -34,4 +34,8 @@ void assignLessonIds (juce::XmlElement& parent, const juce::String& packName);
 /** Whether update k is recorded at its position in the "updates" element. */
 bool isUpdateApplied (const juce::XmlElement& updates, int k);
 
+/** Every level and lesson name the updates look for or write, each once. A
+    course whose names are none of these is never changed by the updates. */
+juce::StringArray getMigrationCourseNames();
+
 } // namespace tonequill

@@ -328,3 +328,30 @@ TEST_F (MigrationTest, ANewUserOnTheDemoCourseGainsRecordsButNoLessonChanges)
     kinds.sort (false);
     EXPECT_EQ (kinds, juce::StringArray ({ "challenge", "quiz", "task" }));
 }
+
+TEST_F (MigrationTest, TheDemoCourseUsesNoNameTheUpdatesKnow)
+{
+    const auto known = getMigrationCourseNames();
+    // The tables' names, from every kind of row: the levels that gained a lesson,
+    // the lessons they gained, renamed and inserted lessons, the misplaced quiz.
+    for (const auto* name : { "5. Brightness, Press and Release", "32. The Pitch Wheel", "On Your Own 5", "On Your Own 32",
+                              "Distortion and Waveforms", "Distortion and Oscillators", "Group 27", "Quiz 37",
+                              "33. Final Challenges", "On Your Own 33", "27. Trippy Swirl", "Quiz 34" })
+        EXPECT_TRUE (known.contains (name)) << name;
+
+    const juce::File demoMap (juce::String (TONEQUILL_CONTENT_DIR) + "/Tonequill/Challenges/The Groundwork/Master.xml");
+    const auto course = readOutsideXmlFile (demoMap);
+    ASSERT_NE (course.root, nullptr) << course.refusal;
+    int names = 0;
+    for (auto* level : course.root->getChildElement (0)->getChildIterator())
+    {
+        EXPECT_FALSE (known.contains (level->getStringAttribute ("name"))) << level->getStringAttribute ("name");
+        ++names;
+        for (auto* lesson : level->getChildIterator())
+        {
+            EXPECT_FALSE (known.contains (lesson->getStringAttribute ("name"))) << lesson->getStringAttribute ("name");
+            ++names;
+        }
+    }
+    EXPECT_EQ (names, 10) << "three levels and seven lessons";
+}

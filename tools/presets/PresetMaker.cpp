@@ -1,15 +1,17 @@
 // Build-time writer of the factory presets, the reset patch and the demo
-// course's hidden patches, in the program's preset document format, into the
-// content tree:
+// course's hidden patches and quiz examples, in the program's preset document
+// format, into the content tree:
 //   <content>/Vireon/Presets/<name>          every factory preset
 //   <content>/Tonequill/Challenges/Reset     the patch a reset loads
 //   <content>/Tonequill/Challenges/The Groundwork/<level>/<lesson>/Presets/<name>
-//                                            the hidden patches of a challenge
+//                                            the hidden patches of a challenge,
+//                                            the examples of a quiz
 //
 // Usage: tonequill_preset_maker <content folder>
 
 #include <iostream>
 #include "ChallengePatches.h"
+#include "QuizPatches.h"
 #include "synthpanel/PresetDocument.h"
 
 int main (int argc, char** argv)
@@ -46,6 +48,10 @@ int main (int argc, char** argv)
         written = write (presets.getChildFile (patch.fileName), patch.values) && written;
 
     for (const auto& patch : makeChallengePatches())
+        written = write (course.getChildFile (patch.lessonFolder).getChildFile ("Presets").getChildFile (patch.fileName),
+                         patch.values) && written;
+
+    for (const auto& patch : makeQuizPatches())
         written = write (course.getChildFile (patch.lessonFolder).getChildFile ("Presets").getChildFile (patch.fileName),
                          patch.values) && written;
 

@@ -1,7 +1,8 @@
 // Build-time generator of the program's own sounds, synthesised from scratch
 // and written into the content folder's "Audio" folder: the metronome's click
 // as a 16-bit WAV file, the Challenge screen's responses to a grade as MP3
-// (ResponseSounds.cpp).
+// (ResponseSounds.cpp), the quiz's answer sounds as AIFF and MP3
+// (AnswerSounds.cpp).
 //
 // The woodblock click of the metronome: a struck hardwood block rings in a few
 // inharmonic modes that die within tens of milliseconds, over the short noisy
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <juce_audio_formats/juce_audio_formats.h>
+#include "AnswerSounds.h"
 #include "Mp3Writer.h"
 #include "ResponseSounds.h"
 
@@ -87,7 +89,7 @@ namespace
         return tonequill::makeResponse (stars);
     }
 
-    enum class Format { wav, mp3 };
+    enum class Format { wav, aif, mp3 };
 
     struct SoundEntry
     {
@@ -102,6 +104,8 @@ namespace
         { "Response1Star.mp3",  makeResponseSound<1>,  Format::mp3 },
         { "Response2Stars.mp3", makeResponseSound<2>,  Format::mp3 },
         { "Response3Stars.mp3", makeResponseSound<3>,  Format::mp3 },
+        { "Correct.aif",        tonequill::makeCorrectSound,   Format::aif },
+        { "Incorrect.mp3",      tonequill::makeIncorrectSound, Format::mp3 },
     };
 
     int fail (const juce::String& message)
@@ -110,8 +114,8 @@ namespace
         return 1;
     }
 
-    // Written through a temporary file and a rename.
-    bool writeWav (const juce::AudioBuffer<float>& sound, const juce::File& target)
+    // 16-bit WAV or AIFF (JUCE's own writers), through a temporary file and a rename.
+    bool writePcm (const juce::AudioBuffer<float>& sound, const juce::File& target, Format format)
     {
         juce::TemporaryFile temporary (target);
         {
@@ -120,9 +124,12 @@ namespace
                 return false;
 
             juce::WavAudioFormat wav;
-            std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), kSampleRate,
-                                                                                  (unsigned int) sound.getNumChannels(),
-                                                                                  kBitsPerSample, {}, 0));
+            juce::AiffAudioFormat aiff;
+            auto& writerFormat = format == Format::aif ? static_cast<juce::AudioFormat&> (aiff)
+                                                       : static_cast<juce::AudioFormat&> (wav);
+            std::unique_ptr<juce::AudioFormatWriter> writer (writerFormat.createWriterFor (stream.get(), kSampleRate,
+                                                                                           (unsigned int) sound.getNumChannels(),
+                                                                                           kBitsPerSample, {}, 0));
             if (writer == nullptr)
                 return false;
 
@@ -149,9 +156,9 @@ int main (int argc, char** argv)
     for (const auto& entry : kSounds)
     {
         const auto target = folder.getChildFile (entry.fileName);
-        const auto written = entry.format == Format::wav
-                                 ? writeWav (entry.make(), target)
-                                 : tonequill::writeMp3 (entry.make(), (int) kSampleRate, target);
+        const auto written = entry.format == Format::mp3
+                                 ? tonequill::writeMp3 (entry.make(), (int) kSampleRate, target)
+                                 : writePcm (entry.make(), target, entry.format);
 
         if (! written)
             return fail (juce::String ("cannot write ") + entry.fileName);

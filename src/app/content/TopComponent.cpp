@@ -1,11 +1,11 @@
 #include "TopComponent.h"
 
 #include <utility>
-#include <juce_analytics/juce_analytics.h>
 #include "ContentCheck.h"
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/settings/SettingsDocuments.h"
+#include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
 #include "lessons/SidebarComponent.h"
 #include "online/LessonPackBox.h"
@@ -159,6 +159,7 @@ TopComponent::~TopComponent()
 //==============================================================================
 void TopComponent::handleAsyncUpdate()
 {
+    finishClosedHelpVideo();
     reportStartProblems();
 
     // Users are not created or opened by the program yet, so every start
@@ -265,7 +266,7 @@ bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHome
     parameters.set ("name", props != nullptr ? props->getStringAttribute ("currentLesson") : juce::String());
     parameters.set ("moduleStarted", currentModule->canResumeLater() ? "true" : "false");
     parameters.set ("moduleFinished", currentModule->isFinished() ? "true" : "false");
-    juce::Analytics::getInstance()->logEvent (moduleType == standaloneModule ? "leaveSynth" : "leaveLesson", parameters);
+    logUsageEvent (moduleType == standaloneModule ? "leaveSynth" : "leaveLesson", parameters);
 
     if (mainWindow != nullptr)
         mainWindow->setSendScoreEnabled (false);

@@ -11,7 +11,9 @@
 // releases it, requests the start-up and answers the leave question;
 // TopComponentHeader.cpp paints the header, lays out the children, runs the
 // timers, toggles the sidebar and fits the window to it;
-// TopComponentCommands.cpp carries out the menu commands.
+// TopComponentCommands.cpp carries out the menu commands;
+// TopComponentHelpVideos.cpp launches the help videos and does the work
+// that waits for their closing.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
@@ -62,6 +64,27 @@ public:
     /** Whether the shown module may be left, asking the user when there is
         something to lose. The question is translated here. */
     bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter);
+
+    //==============================================================================
+    // Help videos (TopComponentHelpVideos.cpp).
+
+    /** Pauses the shown screen, shows the help video of the key, sets its
+        watched flag and saves the user file, and keeps the four kinds of work
+        to do once the video's window closes: going on with the start-up, or
+        the screen's startChallenge, submitPatch or finishChallenge. */
+    void launchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                          bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** launchHelpVideo, only while the user wants help videos to start by themselves. */
+    void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                              bool startChallenge, bool submitPatch, bool finishChallenge);
+
+    /** Once a help video has closed (helpVideoClosed): the work it was
+        launched with, then the window goes. Part of handleAsyncUpdate. */
+    void finishClosedHelpVideo();
+
+    /** Deletes the help-video window and enables the help-video commands again. */
+    void closeHelpVideoWindow();
 
     //==============================================================================
     // Header, layout, timers and sidebar (TopComponentHeader.cpp).

@@ -164,8 +164,11 @@ ChallengeComponent::ChallengeComponent (ChallengeShell& ownerToUse)
 
 ChallengeComponent::~ChallengeComponent()
 {
+    // A step that was running, or a help-video pause that was asked for, does nothing more.
     for (int id = 0; id < kNumTimers; ++id)
         stopTimer (id);
+
+    cancelPendingUpdate();
 
     // The play button goes before the synth host, whose engine must not reach it.
     synthHost->playButtonHost = nullptr;
@@ -248,6 +251,10 @@ void ChallengeComponent::timerCallback (int timerID)
         if (readUserFlag (owner.getUserProfile().props.get(), UserFlag::autoPlayEnabled))
             playButton->triggerClick();
     }
+    else
+    {
+        stepTick (timerID);
+    }
 }
 
 void ChallengeComponent::setUp()
@@ -286,7 +293,7 @@ void ChallengeComponent::setUp()
     if (! loadChallenge())
         return;
 
-    hintButton->setVisible (indexRoot->getBoolAttribute ("isGroup"));
+    hintButton->setVisible (isGroup());
     challengeLoaded = true;
 
     if (resetAfterLoad)
@@ -297,6 +304,9 @@ void ChallengeComponent::setUp()
 void ChallengeComponent::buttonClicked (juce::Button* button)
 {
     auto* engine = synthHost->engine.get();
+
+    // Play, Next and Try Again wait while a step runs, and until the challenge is loaded.
+    const auto ready = acceptsInput && challengeLoaded;
 
     if (button == myPatchButton.get())
     {
@@ -329,14 +339,38 @@ void ChallengeComponent::buttonClicked (juce::Button* button)
         if (engine != nullptr)
             engine->loop = on;
     }
+    else if (button == nextButton.get())
+    {
+        if (ready)
+            nextClicked();
+    }
     else if (button == metroButton.get())
     {
         if (engine != nullptr)
             engine->metronomeOn = metroButton->getToggleState();
     }
+    else if (button == tryAgainButton.get())
+    {
+        if (ready)
+            tryAgainClicked();
+    }
+    else if (button == hintButton.get())
+    {
+        hintClicked();
+    }
     else if (button == favButton.get())
     {
         openFavoriteDialog (*synthHost);
+    }
+}
+
+void ChallengeComponent::showNextPictures (NextPictures which)
+{
+    switch (which)
+    {
+        case NextPictures::submit: showButtonPictures (*nextButton, pictures.submit, pictures.submitPressed); break;
+        case NextPictures::next:   showButtonPictures (*nextButton, pictures.next, pictures.nextPressed); break;
+        case NextPictures::finish: showButtonPictures (*nextButton, pictures.finish, pictures.finishPressed); break;
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include "ChallengeComponent.h"
 
-#include <juce_analytics/juce_analytics.h>
 #include "app/settings/ProgramValues.h"
+#include "app/settings/UsageEvents.h"
 #include "synthpanel/PresetDocument.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ChallengeRules.h"
@@ -67,7 +67,7 @@ void ChallengeComponent::loadPatch (bool tryAgain)
     parameters.set ("currentPreset", juce::String (progress.presetIndex + 1));
     parameters.set ("totalPresets", juce::String (progress.presetCount));
     parameters.set ("retrying", tryAgain ? "true" : "false");
-    juce::Analytics::getInstance()->logEvent ("patchStart", parameters);
+    logUsageEvent ("patchStart", parameters);
 
     startTimer (kAutoPlayTimer, kAutoPlayPeriodMilliseconds);
 }

@@ -1,5 +1,7 @@
 #include "ChallengeRules.h"
 
+#include <charconv>
+
 #include "ui/text/DisplayUpperCase.h"
 #include "users/UserProfile.h"
 
@@ -53,6 +55,33 @@ juce::StringPairArray getLessonEventParameters (const UserProfile& profile)
     parameters.set ("section", profile.lessonFolder);
     parameters.set ("type", currentLessonXml != nullptr ? currentLessonXml->getStringAttribute ("type") : juce::String());
     return parameters;
+}
+
+bool advanceStepAnimation (double& stepProgress, double& stepIncrement)
+{
+    constexpr double kFirstStep = 0.3;
+    constexpr double kShrink = 0.715;
+
+    stepProgress += kFirstStep * stepIncrement;
+    stepIncrement *= kShrink;
+
+    if (stepProgress <= 1.0)
+        return false;
+
+    stepProgress = 0.0;
+    stepIncrement = 1.0;
+    return true;
+}
+
+juce::String formatGeneralNumber (double value)
+{
+    constexpr int kSignificantDigits = 6;
+
+    char text[32] {};
+    const auto result = std::to_chars (text, text + sizeof (text) - 1, value, std::chars_format::general,
+                                       kSignificantDigits);
+    jassert (result.ec == std::errc());
+    return juce::String (text, (size_t) (result.ptr - text));
 }
 
 } // namespace tonequill

@@ -2,8 +2,9 @@
 
 // The Challenge screen's choices that are functions of its progress: which
 // patch a step plays and which example sequence goes with it, the status
-// text of a step, the response sound for a star count, and the parameters
-// that every usage event of a lesson starts with.
+// text of a step, the response sound for a star count, the parameters that
+// every usage event of a lesson starts with, the step animation and the
+// number form of the final event.
 //
 // Patches are numbered by their place in the first pass (0 to n - 1); the
 // play order maps that number to the names' place in "Index.xml".
@@ -43,5 +44,15 @@ const char* getResponseFileName (int stars);
     order: the pack being studied, the user's "currentLesson", the lesson's
     folder in its pack and the lesson's "type". */
 juce::StringPairArray getLessonEventParameters (const UserProfile& profile);
+
+/** One tick of the animation that runs before a step acts: the delay grows
+    by 0.3 x increment and the increment shrinks by 0.715, so that the sum
+    first passes 1 on the ninth tick (0.3 / (1 - 0.715) is just above 1).
+    True on that tick, with both values back at rest (0 and 1). */
+bool advanceStepAnimation (double& stepProgress, double& stepIncrement);
+
+/** A number in the general form with 6 significant digits, as the C
+    library's "%g" writes it but whatever the locale: 53 as "53", 8.5 as "8.5". */
+juce::String formatGeneralNumber (double value);
 
 } // namespace tonequill

@@ -331,6 +331,22 @@ struct FilmWriter::Film
         return juce::Result::ok();
     }
 
+    /** The held frame goes to the encoder and its pictures, left as they
+        were, are held again as the next frame. */
+    juce::Result repeatFrame()
+    {
+        if (framesAdded == 0)
+            return juce::Result::fail ("A frame can only be repeated after the first one");
+
+        if (auto result = sendHeldFrame (kTicksPerFrame); result.failed())
+            return result;
+
+        frame->pts = framesAdded * kTicksPerFrame;
+        ++framesAdded;
+        holdingFrame = true;
+        return juce::Result::ok();
+    }
+
     juce::Result finish()
     {
         int64_t lastFrameTicks = kTicksPerFrame;
@@ -380,6 +396,13 @@ juce::Result FilmWriter::addFrame (const juce::Image& frame)
 {
     if (film->outcome.wasOk() && ! film->finished)
         film->outcome = film->addFrame (frame);
+    return film->outcome;
+}
+
+juce::Result FilmWriter::repeatFrame()
+{
+    if (film->outcome.wasOk() && ! film->finished)
+        film->outcome = film->repeatFrame();
     return film->outcome;
 }
 

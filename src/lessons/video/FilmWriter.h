@@ -40,6 +40,11 @@ public:
     /** One frame of the format's size. */
     juce::Result addFrame (const juce::Image& frame);
 
+    /** The last frame once more: the same film as adding its picture again,
+        without converting it again (films that hold a picture for seconds
+        save most of their conversion). Fails before the first frame. */
+    juce::Result repeatFrame();
+
     /** The next stretch of sound (the film's channel count; fewer channels are repeated). */
     juce::Result addSound (const juce::AudioBuffer<float>& sound);
 

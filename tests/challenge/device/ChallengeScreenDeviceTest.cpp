@@ -258,6 +258,10 @@ TEST_F (ChallengeDeviceTest, ClicksOnTheChallengesButtonsLeaveTheKeyboardItsFocu
     ASSERT_TRUE (makeShownScreen());
     screen->loadPatch (false);
 
+    // As while a step runs: Try Again, Next and Play then start nothing, so
+    // no busy overlay comes over the buttons clicked after them.
+    screen->acceptsInput = false;
+
     const std::pair<const char*, bool> buttons[] {
         { "hintButton", false }, { "favButton", false }, { "tryAgainButton", false }, { "nextButton", false },
         { "myPatchButton", false }, { "hiddenPatchButton", false }, { "metroButton", false }, { "LoopButton", false },

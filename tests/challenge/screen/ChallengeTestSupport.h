@@ -1,7 +1,8 @@
 #pragma once
 
 // The Challenge screen in tests: a shell with a device manager and a mixer of
-// its own that records the status line and the aborts, a user whose current
+// its own that records the status and guide lines, the header's stars, Send
+// Score, the help videos asked for and the aborts, a user whose current
 // lesson is "Level/Lesson/" of the core pack, a challenge folder the test
 // writes there, message boxes answered and recorded, and the screen built and
 // set up as the Lesson screen would.
@@ -23,17 +24,39 @@ namespace tonequill::test
 struct RecordingShell : ChallengeShell,
                         SynthHostOwner
 {
+    /** A help video the challenge asked for: its key, its flag and the work after it closes. */
+    struct HelpVideo
+    {
+        juce::String key, watchedFlag;
+        bool goOnWithStartUp, startChallenge, submitPatch, finishChallenge;
+    };
+
     juce::AudioDeviceManager deviceManager;
     juce::MixerAudioSource mixer;
     UserProfile profile;
     juce::String statusText;
     juce::StringArray statusTexts;      // every text set, in order
+    juce::StringArray guideTexts;
     juce::StringArray aborts;
+    int headerStars = -1;               // -1: none shown
+    bool sendScoreEnabled = false;
+    std::vector<HelpVideo> helpVideos;
 
     SynthHostOwner& getSynthHostOwner() override { return *this; }
     UserProfile& getUserProfile() override { return profile; }
     juce::String getStatusText() override { return statusText; }
     void abortToHome (const juce::String& message) override { aborts.add (message); }
+    void setGuideText (const juce::String& text) override { guideTexts.add (text); }
+    void showHeaderStars (int stars) override { headerStars = stars; }
+    void clearHeaderStars() override { headerStars = -1; }
+    void setSendScoreEnabled (bool enabled) override { sendScoreEnabled = enabled; }
+
+    void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
+                              bool startChallenge, bool submitPatch, bool finishChallenge) override
+    {
+        if (profile.autoLaunchHelpVids)
+            helpVideos.push_back ({ key, watchedFlag, goOnWithStartUp, startChallenge, submitPatch, finishChallenge });
+    }
 
     void setStatusText (const juce::String& text, juce::NotificationType) override
     {
@@ -56,7 +79,6 @@ struct RecordingLessonHost : juce::Component,
     void setDemonstrationGuideText (const juce::String& text) override { demonstrationGuides.add (text); }
     void setChallengeGuideText (const juce::String& text) override { challengeGuides.add (text); }
     void showResult (int finalStars) override { results.add (finalStars); }
-    void showHelpVideo (const juce::String&, const juce::String&, AfterHelpVideo) override {}
 };
 
 class ChallengeTest : public TemporaryDataFolders
@@ -81,6 +103,7 @@ public:
             return MyAlertWindow::Answer::yes;
         });
 
+        shell.profile.autoLaunchHelpVids = false;
         shell.profile.props = std::make_unique<juce::XmlElement> ("props");
         shell.profile.props->setAttribute ("currentLesson", "Test Lesson");
         shell.profile.lessonFolder = "Level/Lesson/";
@@ -144,6 +167,7 @@ public:
 
         const auto file = folder.getChildFile ("Midi").getChildFile (name + ".mid");
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.deleteFile());    // the stream would append to an older file
         juce::FileOutputStream out (file);
         ASSERT_TRUE (out.openedOk() && midi.writeTo (out));
     }

@@ -178,6 +178,8 @@ TEST_F (HiddenPatchTest, APatchThatCannotBePlayedIsSkippedWithOneStarInEitherPas
         SCOPED_TRACE (row.name);
         boxes.clear();
         screen->stopTimer (ChallengeComponent::kNextTimer);
+        screen->stepProgress = 0.0;     // the step's animation starts again with the row
+        screen->stepIncrement = 1.0;
         screen->progress.scores.fill (0.0f);
 
         if (row.retryPass)

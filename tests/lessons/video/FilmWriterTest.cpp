@@ -121,6 +121,37 @@ TEST (FilmWriter, TheSameInputGivesTheSameBytes)
     EXPECT_EQ (temporary.folder.getNumberOfChildFiles (juce::File::findFiles), 4) << "no temporary file is left";
 }
 
+TEST (FilmWriter, ARepeatedFrameIsTheSameFilmAsItsPictureAddedAgain)
+{
+    TemporaryFolder temporary;
+    FilmWriter::Format format;
+    const auto write = [&] (const juce::File& file, bool repeat)
+    {
+        FilmWriter writer (file, format);
+        for (int second = 0; second < 2; ++second)
+        {
+            const auto picture = FixtureFilms::flatFrame (format.width, format.height, kSecondColours[(size_t) second]);
+            writer.addFrame (picture);
+            for (int i = 1; i < kFilmFps; ++i)
+                if (repeat)
+                    writer.repeatFrame();
+                else
+                    writer.addFrame (picture);
+        }
+        writer.addSound (FixtureFilms::tones (0, 2 * kFilmRate));
+        return writer.finish();
+    };
+
+    const auto added = temporary.folder.getChildFile ("added.mp4");
+    const auto repeated = temporary.folder.getChildFile ("repeated.mp4");
+    ASSERT_TRUE (write (added, false).wasOk());
+    ASSERT_TRUE (write (repeated, true).wasOk());
+    EXPECT_TRUE (bytesOf (added) == bytesOf (repeated));
+
+    FilmWriter early (temporary.folder.getChildFile ("early.mp4"), format);
+    EXPECT_TRUE (early.repeatFrame().failed()) << "nothing to repeat yet";
+}
+
 TEST (FilmWriter, BadInputFailsWithAMessageAndWritesNothing)
 {
     TemporaryFolder temporary;
