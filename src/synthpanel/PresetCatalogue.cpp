@@ -94,4 +94,29 @@ PresetCatalogue scanPresetFolders (const juce::File& globalRoot, const juce::Fil
     return catalogue;
 }
 
+PresetEntry stepThroughPresets (const std::vector<PresetEntry>& list, const juce::String& currentPath, int step,
+                                const PresetEntry& fallback)
+{
+    const auto count = (int) list.size();
+
+    if (currentPath.isEmpty())
+    {
+        if (count == 0)
+            return {};
+
+        return list[step < 0 ? (size_t) (count - 1) : 0];
+    }
+
+    int found = -1;
+
+    for (int i = 0; i < count; ++i)
+        if (list[(size_t) i].path == currentPath)
+            found = i;
+
+    if (found < 0)
+        return fallback;
+
+    return list[(size_t) ((found + (step < 0 ? count - 1 : 1)) % count)];
+}
+
 } // namespace tonequill

@@ -40,4 +40,13 @@ struct PresetCatalogue
 /** Scans both roots; a root that is empty or does not exist is left out. */
 PresetCatalogue scanPresetFolders (const juce::File& globalRoot, const juce::File& localRoot);
 
+/** Where the previous (step -1) or next (step +1) preset button goes from the
+    preset at currentPath: its neighbour in the list, wrapping round at either
+    end; the last (previous) or first (next) entry when there is no current
+    preset, an empty entry when the list is empty too; the fallback when the
+    current path is in no entry. Where several entries share the path, the
+    last of them counts. */
+PresetEntry stepThroughPresets (const std::vector<PresetEntry>& list, const juce::String& currentPath, int step,
+                                const PresetEntry& fallback);
+
 } // namespace tonequill

@@ -19,6 +19,7 @@ PictureList getDevicePictures();
 PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
+PictureList getStandalonePictures();
 
 PictureList getAllPictures()
 {
@@ -37,7 +38,8 @@ PictureList getAllPictures()
                           getDevicePictures,
                           getHeaderPictures,
                           getDialogPictures,
-                          getChallengePictures })
+                          getChallengePictures,
+                          getStandalonePictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

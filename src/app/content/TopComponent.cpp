@@ -1,17 +1,12 @@
 #include "TopComponent.h"
 
-#include <utility>
-#include "ContentCheck.h"
-#include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/settings/SettingsDocuments.h"
-#include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
 #include "lessons/SidebarComponent.h"
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnector.h"
 #include "online/ServiceSettings.h"
-#include "ui/alerts/MyAlertWindow.h"
 #include "ui/resources/EmbeddedPictures.h"
 #include "ui/resources/EmbeddedTypefaces.h"
 #include "users/UserProfile.h"
@@ -154,124 +149,6 @@ TopComponent::~TopComponent()
     guideLabel.reset();
     statusLabel.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-}
-
-//==============================================================================
-void TopComponent::handleAsyncUpdate()
-{
-    finishClosedHelpVideo();
-    reportStartProblems();
-
-    // Users are not created or opened by the program yet, so every start
-    // request ends as a first run does once its dialogs have closed: timer 0
-    // lays out the sidebar and shows the window.
-    const auto starting = std::exchange (firstRun, false);
-    const auto lastUser = std::exchange (loadLastUser, false);
-    const auto fresh = std::exchange (newUser, false);
-
-    if (starting || lastUser || fresh)
-        startTimer (0, 300);
-}
-
-void TopComponent::reportStartProblems()
-{
-    if (std::exchange (startProblemsReported, true))
-        return;
-
-    if (settingsMovedAside != juce::File())
-    {
-        juce::Logger::writeToLog ("Tonequill: the settings file could not be read; kept as "
-                                  + settingsMovedAside.getFullPathName());
-        MyAlertWindow box (0, TRANS ("Your settings could not be read"), "close",
-                           TRANS ("The settings file is damaged. It has been kept as") + "\n"
-                               + settingsMovedAside.getFullPathName() + "\n"
-                               + TRANS ("and Tonequill starts with new settings."),
-                           nullptr, {});
-    }
-
-    const auto missing = findMissingContent();
-
-    if (! missing.isEmpty())
-    {
-        juce::StringArray paths;
-        for (const auto& file : missing)
-            paths.add (file.getFullPathName());
-
-        juce::Logger::writeToLog ("Tonequill: content missing: " + paths.joinIntoString (", "));
-        MyAlertWindow box (0, TRANS ("Tonequill's content is missing"), "close",
-                           TRANS ("These files were not found:") + "\n" + paths.joinIntoString ("\n") + "\n"
-                               + TRANS ("Install Tonequill's content (scripts/run does), or set TONEQUILL_SYSTEM_DATA to the folder that holds it."),
-                           nullptr, {});
-    }
-}
-
-bool TopComponent::confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter)
-{
-    // Only the quit question asks today, and it neither goes Home nor starts a
-    // help video afterwards.
-    jassert (! goHomeAfter && ! launchHelpVideoAfter);
-    juce::ignoreUnused (goHomeAfter, launchHelpVideoAfter);
-
-    if (currentModule == nullptr)
-        return true;
-
-    if (moduleType == homeModule)
-    {
-        if (mainWindow != nullptr)
-            mainWindow->setSendScoreEnabled (false);
-
-        return true;
-    }
-
-    if (moduleType != taskModule)
-    {
-        juce::String message;
-        bool ask = false;
-
-        if (moduleType == standaloneModule)
-        {
-            ask = true;
-            message = "You will lose any unsaved settings";
-        }
-        else if (moduleType == lessonModule)
-        {
-            ask = ! currentModule->isFinished() && currentModule->canResumeLater();
-            message = "Your progress will be saved and you can resume later.";
-        }
-        else
-        {
-            ask = ! currentModule->isFinished();
-            message = "You haven't finished so you'll have to start over.";
-        }
-
-        if (ask)
-        {
-            bool leave = false;
-            currentModule->setKeyboardWantsFocus (false);
-            MyAlertWindow box (1, TRANS (question), "yes", TRANS (message), &leave, "cancel");
-            currentModule->setKeyboardWantsFocus (true);
-
-            if (! leave)
-                return false;
-        }
-    }
-
-    const auto* props = userProfile->props.get();
-    juce::StringPairArray parameters;
-    parameters.set ("moduleType", juce::String (moduleType));
-    parameters.set ("moduleName", currentModule->getName());
-    parameters.set ("pack", getCurrentSection (props));
-    parameters.set ("type", currentLessonXml != nullptr ? currentLessonXml->getStringAttribute ("type") : juce::String());
-    parameters.set ("section", userProfile->lessonFolder);
-    parameters.set ("name", props != nullptr ? props->getStringAttribute ("currentLesson") : juce::String());
-    parameters.set ("moduleStarted", currentModule->canResumeLater() ? "true" : "false");
-    parameters.set ("moduleFinished", currentModule->isFinished() ? "true" : "false");
-    logUsageEvent (moduleType == standaloneModule ? "leaveSynth" : "leaveLesson", parameters);
-
-    if (mainWindow != nullptr)
-        mainWindow->setSendScoreEnabled (false);
-
-    return true;
 }
 
 //==============================================================================

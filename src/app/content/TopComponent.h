@@ -8,7 +8,9 @@
 // now (a "module"). Screens and dialogs reach these members directly.
 //
 // Its work is split over its source files: TopComponent.cpp builds and
-// releases it, requests the start-up and answers the leave question;
+// releases it and requests the start-up; TopComponentStartUp.cpp runs the
+// start-up steps; TopComponentModules.cpp switches between screens, polls a
+// new one until it is ready and asks before one is left;
 // TopComponentHeader.cpp paints the header, lays out the children, runs the
 // timers, toggles the sidebar and fits the window to it;
 // TopComponentCommands.cpp carries out the menu commands;
@@ -24,9 +26,10 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
-#include "lessons/Module.h"
+#include "ui/screens/Module.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
+#include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
 
@@ -43,6 +46,7 @@ class TopComponent : public juce::Component,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
+                     public SynthScreenShell,
                      public SynthHostOwner,
                      public UserProfile::Owner
 {
@@ -54,16 +58,63 @@ public:
     ~TopComponent() override;
 
     //==============================================================================
-    // The start-up sequence, served by one asynchronous update.
+    // The start-up sequence, served by one asynchronous update, which also
+    // serves the help videos' requests (TopComponentStartUp.cpp).
     void handleAsyncUpdate() override;
+
+    /** The MIDI and audio settings dialog, modal: returns once it is closed.
+        Its CLOSE button makes the shown screen re-attach its synth. */
+    void openDeviceSettings (bool firstSetup);
+
+    /** Runs in place of the dialog while set (tests). */
+    std::function<void (bool firstSetup)> deviceSettingsResponder;
 
     /** Carries out a command of the main window and repaints; false for an
         id it does not carry out, with nothing done. */
     bool performCommand (int commandID);
 
-    /** Whether the shown module may be left, asking the user when there is
-        something to lose. The question is translated here. */
-    bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter);
+    //==============================================================================
+    // Module switching (TopComponentModules.cpp), message thread.
+    void setStatusText (const juce::String& text, juce::NotificationType notification) override;
+    bool confirmLeaveModule (const juce::String& question, bool goHomeAfter, bool launchHelpVideoAfter) override;
+    void abortToHome (const juce::String& message) override;
+    void setModule (int type, bool launchHelpVideo) override;
+    SynthHostOwner& getSynthHostOwner() override { return *this; }
+
+    /** A new, hidden screen of that kind, which becomes the current kind (the
+        current one becomes the previous); null for a kind that has no screen. */
+    std::unique_ptr<Module> createModuleComponent (int type);
+
+    /** Opens the current lesson in the screen its "type" asks for ("quiz",
+        "task", anything else a Lesson). */
+    void startCurrentLesson();
+
+    /** Marks the current lesson unlocked in memory; the next save writes it. */
+    void unlockCurrentLesson();
+
+    /** Deletes the shown screen, if any, and hides the header stars. */
+    void deleteCurrentModule();
+
+    /** One tick of a readiness timer: the new screen is placed and shown once
+        it is ready, else the status line takes one more loading step. */
+    void pollModuleReadiness (int timerID);
+
+    /** The timers of the content component (its juce::MultiTimer ids). */
+    enum TimerId
+    {
+        showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
+        homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
+        lessonReadyTimer = 5,
+        standaloneReadyTimer = 6,
+        quizReadyTimer = 7,
+        taskReadyTimer = 8
+    };
+
+    static constexpr int kReadinessPollMs = 60;
+    static constexpr int kShowWindowDelayMs = 300;
+
+    /** The readiness timer of a kind of screen; -1 for any other value. */
+    static int getReadinessTimer (int type) noexcept;
 
     //==============================================================================
     // Help videos (TopComponentHelpVideos.cpp).
@@ -79,9 +130,25 @@ public:
     void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
                               bool startChallenge, bool submitPatch, bool finishChallenge);
 
+    /** The film contentFolder + "Help Videos/{key}.mp4", or the content
+        adjustments' own film where they ask for it. */
+    static juce::String getHelpVideoFile (const juce::String& key);
+
+    /** A help video's window. Without an audio output the user is told and
+        offered the device settings, once; with still none the video is
+        skipped. Until the help-video window is built, every video is skipped:
+        either way the window's close path runs, so what the video interrupted
+        goes on. */
+    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer);
+
     /** Once a help video has closed (helpVideoClosed): the work it was
-        launched with, then the window goes. Part of handleAsyncUpdate. */
+        launched with, the keyboard back to a screen whose keyboard the launch
+        took, then the window goes. Part of handleAsyncUpdate. */
     void finishClosedHelpVideo();
+
+    /** The help-video player's "next lesson" (helpVideoNextLesson): the window
+        goes and the lesson after its task lesson starts. Part of handleAsyncUpdate. */
+    void startLessonAfterHelpVideo();
 
     /** Deletes the help-video window and enables the help-video commands again. */
     void closeHelpVideoWindow();
@@ -176,10 +243,34 @@ public:
 private:
     void setToggleImages (bool sidebarShown);
 
+    //==============================================================================
+    // The start-up's steps, in the order one update serves them.
+
     /** Tells the user, once, of a settings file moved aside and of missing content. */
     void reportStartProblems();
 
+    /** No settings file yet: it is made, the devices are set up with the user, and the synth opens. */
+    void startFirstRun();
+
+    /** A later start: the stored devices are opened and the synth opens. */
+    void startWithStoredSettings();
+
+    /** Opens the audio output of the stored device set-up, or the default one. */
+    void openAudioDevices();
+
+    /** The main window appears once the current step's dialogs have closed. */
+    void showWindowSoon();
+
+    void openStandaloneSynth();
+
+    //==============================================================================
+    bool hasAudioOutput();
+    juce::StringPairArray makeModuleEventParameters (int type, const juce::String& moduleName) const;
+    void refuseModule (int type, const juce::String& reason);
+
     bool startProblemsReported = false;
+    bool homeAbortPending = false;              // abortToHome has posted its switch, not yet carried out
+    bool keyboardReleasedForHelpVideo = false;  // a help video's launch made the shown screen's keyboard let go
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)
 };

@@ -7,7 +7,6 @@
 #include "TopComponent.h"
 
 #include "FeedbackRequest.h"
-#include "app/devices/AudioPrefsWindow.h"
 #include "app/dialogs/AboutWindow.h"
 #include "app/dialogs/PrefsWindow.h"
 #include "app/settings/CrashReports.h"
@@ -62,11 +61,7 @@ namespace
         pauseForDialog (content);
         MenusOffWhileOpen menusOff (content.mainWindow);
 
-        AudioPrefsWindow window (content.deviceManager, [&content]
-                                 {
-                                     if (content.currentModule != nullptr)
-                                         content.currentModule->refreshSynth();
-                                 }, false);
+        content.openDeviceSettings (false);
     }
 
     void toggleKnobNotches (TopComponent& content)
@@ -172,9 +167,15 @@ bool TopComponent::performCommand (int commandID)
                 currentModule->loadPresetFile();
             break;
 
-        // New User, Load User, Launch Standalone Synth, Download Lesson Packs
-        // and the help videos are not carried out yet: they need the user
-        // files, the module switch, the lesson packs and the help videos.
+        case CommandIDs::launchStandaloneSynth:
+            // Through Home, which the leave question opens on yes.
+            if (confirmLeaveModule ("Are you sure you want to launch the synth?", true, false))
+                setModule (standaloneModule, true);
+            break;
+
+        // New User, Load User, Download Lesson Packs and the help videos are
+        // not carried out yet: they need the user files, the lesson packs and
+        // the help videos.
         default:
             return false;
     }

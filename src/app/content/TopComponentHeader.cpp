@@ -19,9 +19,6 @@ namespace
 {
     const juce::Colour kWindowFill { 0xffebebeb };
 
-    /** The start-up timer: lays out the sidebar and shows the window. */
-    constexpr int kStartTimer = 0;
-
     void drawAt (juce::Graphics& g, const juce::Image& image, int x, int y, juce::RectanglePlacement placement)
     {
         g.drawImage (image, juce::Rectangle<int> (x, y, image.getWidth(), image.getHeight()).toFloat(), placement);
@@ -156,11 +153,15 @@ void TopComponent::setToggleImages (bool sidebarShown)
 //==============================================================================
 void TopComponent::timerCallback (int timerID)
 {
-    if (timerID == kStartTimer)
+    if (timerID == showWindowTimer)
     {
-        stopTimer (kStartTimer);
+        stopTimer (showWindowTimer);
         setUpSidebar();
         fitWindowToSidebar();
+    }
+    else if (timerID >= homeReadyTimer && timerID <= taskReadyTimer)
+    {
+        pollModuleReadiness (timerID);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/content/TopComponent.h"
 #include "app/settings/ProgramFlags.h"
-#include "lessons/Module.h"
+#include "ui/screens/Module.h"
 #include "online/UsageStatistics.h"
 #include "users/UserProfile.h"
 
@@ -14,6 +14,9 @@ namespace
     const juce::Colour kWindowBackground { 0xffd3d3d3 };
 
     enum MenuIndex { fileMenu, optionsMenu, helpMenu };
+
+    /** Long enough for the loop to have gone back to waiting for events. */
+    constexpr int kQuitDelayMs = 20;
 }
 
 MainWindow::MainWindow()
@@ -75,7 +78,13 @@ void MainWindow::closeButtonPressed()
     }
 
     logShutdownEvent (content->userProfile->analyticsStarted);
-    juce::JUCEApplicationBase::quit();
+
+    // The quit is posted from a message of its own. When the question above
+    // ran its modal loop inside the message that brought us here, JUCE's
+    // Linux loop takes that message for no event at all and sleeps on without
+    // looking at the quit, leaving the window up until the next event (the
+    // standalone synth asks, so quitting from it would seem to hang).
+    juce::Timer::callAfterDelay (kQuitDelayMs, [] { juce::JUCEApplicationBase::quit(); });
 }
 
 //==============================================================================

@@ -1,13 +1,19 @@
 #pragma once
 
-// The content component's tests: a screen that answers as the test says, and
-// a fixture with the program's data folders in a temporary folder and a user
+// The content component's tests: a screen that answers as the test says,
+// recorders of the message boxes and device dialogs a flow shows, and a
+// fixture with the program's data folders in a temporary folder and a user
 // document in memory.
 
+#include <vector>
 #include <gtest/gtest.h>
+#include "../devices/FakeAudioDevices.h"
 #include "app/content/TopComponent.h"
+#include "app/devices/StoredDeviceSetup.h"
 #include "app/settings/ProgramFlags.h"
-#include "lessons/Module.h"
+#include "engine/playback/Metronome.h"
+#include "ui/alerts/MyAlertWindow.h"
+#include "ui/screens/Module.h"
 #include "users/UserProfile.h"
 #include "TemporaryDataFolders.h"
 
@@ -20,24 +26,93 @@ public:
     int lessonPart = -1;
     bool finished = false;
     bool resumable = false;
+    int notReadyTicks = 0;                  // isReady answers false this many times first
     juce::Array<bool> keyboardFocusWishes;
+    juce::StringArray calls;                // the resume steps and pauses, in order
     int focusKeyboardCalls = 0;
+    std::function<void()> onReadyCheck;     // runs inside isReady
+    std::shared_ptr<bool> deleted = std::make_shared<bool> (false);
+
+    ~FakeModule() override { *deleted = true; }
 
     bool isFinished() override { return finished; }
     bool canResumeLater() override { return resumable; }
     int getLessonPart() override { return lessonPart; }
     void setKeyboardWantsFocus (bool wants) override { keyboardFocusWishes.add (wants); }
     void focusKeyboard() override { ++focusKeyboardCalls; }
+    void pausePlayback() override { calls.add ("pausePlayback"); }
+    void startChallenge() override { calls.add ("startChallenge"); }
+    void submitPatch() override { calls.add ("submitPatch"); }
+    void finishChallenge() override { calls.add ("finishChallenge"); }
+
+    bool isReady() override
+    {
+        if (onReadyCheck != nullptr)
+            onReadyCheck();
+
+        return notReadyTicks-- <= 0;
+    }
+};
+
+/** Answers every message box as told and keeps what each one asked. */
+struct BoxRecorder
+{
+    MyAlertWindow::Answer answer = MyAlertWindow::Answer::yes;
+    std::vector<MyAlertWindow::Request> asked;
+    ScopedAlertResponder responder { [this] (const MyAlertWindow::Request& request)
+                                     {
+                                         asked.push_back (request);
+                                         return answer;
+                                     } };
+
+    juce::StringArray titles() const
+    {
+        juce::StringArray result;
+        for (const auto& request : asked)
+            result.add (request.title);
+        return result;
+    }
+};
+
+/** Stands in for the MIDI and audio settings dialog: counts its openings
+    and does what the test says while it is "open". */
+struct DeviceDialogRecorder
+{
+    juce::Array<bool> openings;             // the first-setup flag of each
+    std::function<void()> whileOpen;
+
+    void attach (TopComponent& content)
+    {
+        content.deviceSettingsResponder = [this] (bool firstSetup)
+        {
+            openings.add (firstSetup);
+            if (whileOpen != nullptr)
+                whileOpen();
+        };
+    }
 };
 
 class ContentTest : public TemporaryDataFolders
 {
 protected:
+    /** A box that no test expected fails the test instead of waiting for a
+        click. Built before the fixtures' own members, whose responders and
+        the tests' own then stand in front of it. */
+    ScopedAlertResponder unexpectedBoxes { [] (const MyAlertWindow::Request& request)
+                                           {
+                                               ADD_FAILURE() << "unexpected box: " << request.title;
+                                               return MyAlertWindow::Answer::dismissed;
+                                           } };
+
     void TearDown() override
     {
         sidebarVisible = false;
         moduleLoading = false;
         moduleSwitching = false;
+        lessonInProgress = false;
+        launchedFromContents = false;
+        helpVideoClosed = false;
+        helpVideoNextLesson = false;
         TemporaryDataFolders::TearDown();
     }
 
@@ -47,6 +122,44 @@ protected:
         auto& user = *content.userProfile;
         user.props = juce::parseXML (propsText);
         user.userFile = root.getChildFile ("Ann.tql");
+    }
+
+    /** Drops the start requests, so that only what the test does happens. */
+    static void skipStart (TopComponent& content)
+    {
+        content.cancelPendingUpdate();
+        content.firstRun = content.loadLastUser = content.newUser = false;
+    }
+
+    /** The content the start looks for, so that it reports nothing missing. */
+    static void installWoodblock()
+    {
+        const auto woodblock = getWoodblockFile();
+        ASSERT_TRUE (woodblock.getParentDirectory().createDirectory());
+        ASSERT_TRUE (woodblock.replaceWithText ("RIFF"));
+    }
+
+    /** The content's device manager gets one stereo output device and opens it. */
+    static void giveAudioOutput (TopComponent& content)
+    {
+        useFakeType (content.deviceManager, { { "Stereo Out", 2 } });
+        ASSERT_TRUE (initialiseDeviceManager (content.deviceManager, nullptr));
+    }
+
+    /** A user in the pack "Pack" with three lessons of level "L1", the second current. */
+    void giveCourseUser (TopComponent& content, const juce::String& extraProps = {})
+    {
+        giveUser (content, "<props username=\"Ann\" currentSection=\"Pack\" currentLevel=\"L1\" currentLesson=\"Two\" "
+                               + extraProps + ">"
+                           "<master><section name=\"Pack\"><level name=\"L1\" path=\"Level1\">"
+                           "<lesson name=\"One\" path=\"One\" type=\"\" finished=\"true\" ul=\"true\"/>"
+                           "<lesson name=\"Two\" path=\"Two\" type=\"quiz\" finished=\"false\"/>"
+                           "<lesson name=\"Three\" path=\"Three\" type=\"task\" finished=\"false\"/>"
+                           "</level></section></master></props>");
+        auto& user = *content.userProfile;
+        user.installDocument (std::move (user.props));
+        user.locateCurrentSection();
+        user.locateCurrentLesson();
     }
 
     /** Shows a fake screen of that kind, as the module switch leaves it. */

@@ -37,6 +37,7 @@ namespace
             content = std::make_unique<TopComponent> (nullptr);
             content->cancelPendingUpdate();
             content->firstRun = content->loadLastUser = content->newUser = false;    // no start-up in the way
+            giveAudioOutput (*content);     // without one, a video asks for the device settings first
             giveUser (*content, "<props username=\"Ann\"/>");
 
             auto screen = std::make_unique<RecordingModule>();
@@ -66,7 +67,7 @@ namespace
         { "Chal1", false, true, false, false, true, { "pausePlayback", "startChallenge", "focus on" } },
         { "Chal2", false, false, true, false, true, { "pausePlayback", "submitPatch" } },
         { "Finish", false, false, false, true, true, { "pausePlayback", "finishChallenge" } },
-        { "Intro", true, false, false, false, false, { "focus off" } },
+        { "Intro", true, false, false, false, false, { "focus off", "focus on" } },     // the keyboard given back
         { "fromTheMenu", false, false, false, false, true, { "pausePlayback" } },
     };
 }
@@ -105,7 +106,7 @@ TEST_F (HelpVideoClose, TheWatchedFlagIsSavedAndAUserWithoutAutomaticVideosGetsN
     // Chosen from the menu, the same video shows all the same.
     content->launchHelpVideo ("Chal2", "chal2VidWatched", false, false, false, false);
     ASSERT_TRUE (pumpUntil ([] { return ! helpVideoClosed; }));
-    EXPECT_EQ (module->calls, juce::StringArray ("focus off"));
+    EXPECT_EQ (module->calls, juce::StringArray ({ "focus off", "focus on" }));
 
     const auto onDisk = juce::parseXML (content->userProfile->userFile);
     ASSERT_NE (onDisk, nullptr);

@@ -9,25 +9,7 @@ using namespace tonequill;
 
 namespace
 {
-    /** Answers every message box as told and keeps what each one asked. */
-    struct BoxRecorder
-    {
-        MyAlertWindow::Answer answer = MyAlertWindow::Answer::yes;
-        std::vector<MyAlertWindow::Request> asked;
-        ScopedAlertResponder responder { [this] (const MyAlertWindow::Request& request)
-                                         {
-                                             asked.push_back (request);
-                                             return answer;
-                                         } };
-
-        juce::StringArray titles() const
-        {
-            juce::StringArray result;
-            for (const auto& request : asked)
-                result.add (request.title);
-            return result;
-        }
-    };
+    using test::BoxRecorder;
 
     class TopComponentTest : public test::ContentTest
     {
@@ -36,13 +18,6 @@ namespace
         {
             ASSERT_TRUE (usersMasterFile.getParentDirectory().createDirectory());
             ASSERT_TRUE (usersMasterFile.replaceWithText (text));
-        }
-
-        void installWoodblock()
-        {
-            const auto woodblock = getWoodblockFile();
-            ASSERT_TRUE (woodblock.getParentDirectory().createDirectory());
-            ASSERT_TRUE (woodblock.replaceWithText ("RIFF"));
         }
     };
 }
@@ -89,6 +64,9 @@ TEST_F (TopComponentTest, TheStartReportsAMovedSettingsFileAndMissingContentOnce
     BoxRecorder boxes;
     MainWindow window;
     auto& content = window.getContent();
+    test::DeviceDialogRecorder dialog;
+    dialog.attach (content);
+    giveAudioOutput (content);
 
     // The start-up update, then timer 0 after 300 ms.
     ASSERT_TRUE (pumpUntil ([&] { return window.isVisible(); }));
@@ -113,6 +91,9 @@ TEST_F (TopComponentTest, WithItsContentInPlaceTheProgramStartsWithoutAQuestion)
     writeSettings ("<users lastUser=\"\"/>");
     BoxRecorder boxes;
     MainWindow window;
+    test::DeviceDialogRecorder dialog;
+    dialog.attach (window.getContent());
+    giveAudioOutput (window.getContent());
 
     ASSERT_TRUE (pumpUntil ([&] { return window.isVisible(); }));
     EXPECT_TRUE (boxes.asked.empty()) << boxes.titles().joinIntoString (", ");

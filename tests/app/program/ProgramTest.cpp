@@ -4,248 +4,27 @@
 // It runs on an X display of its own, so that the windows other tests open
 // meanwhile neither cover it nor take the keyboard focus from its menus.
 
-#include <gtest/gtest.h>
-#include <csignal>
-#include <cstdio>
-#include <map>
-#include <sys/wait.h>
-#include <unistd.h>
-#include "../../ui/UiTestHelpers.h"
+#include "ProgramDriver.h"
 
-extern char** environ;
-
-namespace
-{
-    using Environment = std::map<std::string, std::string>;
-
-    /** The X display the program and xdotool use, ":<n>": the test's own server. */
-    juce::String display;
-
-    /** The test's own environment with a fresh home and without the variables
-        that would point the program elsewhere. */
-    Environment freshMachine (const juce::File& home)
-    {
-        Environment environment;
-        for (auto** entry = environ; *entry != nullptr; ++entry)
-        {
-            const std::string text (*entry);
-            const auto equals = text.find ('=');
-            if (equals != std::string::npos)
-                environment[text.substr (0, equals)] = text.substr (equals + 1);
-        }
-
-        for (const auto* name : { "TONEQUILL_SYSTEM_DATA", "TONEQUILL_USER_DATA", "TONEQUILL_INSTANCE_NAME",
-                                  "XDG_DATA_HOME", "XDG_CONFIG_HOME" })
-            environment.erase (name);
-
-        environment["HOME"] = home.getFullPathName().toStdString();
-        environment["DISPLAY"] = display.toStdString();
-        environment.erase ("XAUTHORITY");
-        return environment;
-    }
-
-    /** A child process with its own environment and its output in files. */
-    class Process
-    {
-    public:
-        Process (const juce::StringArray& command, const Environment& environment, const juce::File& logFolder)
-            : output (logFolder.getNonexistentChildFile ("out", ".txt")),
-              errors (logFolder.getNonexistentChildFile ("err", ".txt"))
-        {
-            // Everything the child needs is made before fork: it only redirects and execs.
-            std::vector<std::string> arguments, variables;
-            for (const auto& argument : command)
-                arguments.push_back (argument.toStdString());
-            for (const auto& [name, value] : environment)
-                variables.push_back (name + "=" + value);
-
-            std::vector<char*> argv, envp;
-            for (auto& a : arguments) argv.push_back (a.data());
-            for (auto& v : variables) envp.push_back (v.data());
-            argv.push_back (nullptr);
-            envp.push_back (nullptr);
-
-            const auto outPath = output.getFullPathName().toStdString();
-            const auto errPath = errors.getFullPathName().toStdString();
-
-            pid = fork();
-            if (pid == 0)
-            {
-                if (std::freopen (outPath.c_str(), "w", stdout) == nullptr || std::freopen (errPath.c_str(), "w", stderr) == nullptr)
-                    _exit (126);
-                execve (argv[0], argv.data(), envp.data());
-                _exit (127);
-            }
-        }
-
-        ~Process()
-        {
-            if (running())
-            {
-                kill (pid, SIGKILL);
-                waitpid (pid, nullptr, 0);
-            }
-        }
-
-        /** Asks it to end (SIGTERM) and waits briefly. */
-        void stop()
-        {
-            if (running())
-                kill (pid, SIGTERM);
-
-            waitForExit (3000);
-        }
-
-        bool running()
-        {
-            if (exitCode >= 0 || pid <= 0)
-                return false;
-
-            int status = 0;
-            if (waitpid (pid, &status, WNOHANG) == pid)
-            {
-                exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-                return false;
-            }
-            return true;
-        }
-
-        /** The exit code, or -1 when it has not ended within the time. */
-        int waitForExit (int milliseconds)
-        {
-            for (int waited = 0; running() && waited < milliseconds; waited += 50)
-                juce::Thread::sleep (50);
-
-            return running() ? -1 : exitCode;
-        }
-
-        juce::String errorText() const { return errors.loadFileAsString(); }
-        juce::String outputText() const { return output.loadFileAsString(); }
-
-        pid_t pid = -1;
-
-    private:
-        juce::File output, errors;
-        int exitCode = -1;
-    };
-
-    juce::String run (const juce::String& command)
-    {
-        const auto shellCommand = "DISPLAY=" + display + " " + command;
-        juce::String text;
-        if (auto* pipe = popen (shellCommand.toRawUTF8(), "r"))
-        {
-            char buffer[256];
-            while (fgets (buffer, sizeof (buffer), pipe) != nullptr)
-                text << buffer;
-            pclose (pipe);
-        }
-        return text.trim();
-    }
-
-    /** The process's visible window of that name, waiting for it; empty when none came. */
-    juce::String waitForWindow (Process& process, const juce::String& name, int milliseconds)
-    {
-        for (int waited = 0; waited < milliseconds && process.running(); waited += 100)
-        {
-            const auto found = run ("xdotool search --all --onlyvisible --pid " + juce::String (process.pid)
-                                    + " --name '^" + name + "$' 2>/dev/null");
-            if (found.isNotEmpty())
-                return juce::StringArray::fromLines (found)[0];
-
-            juce::Thread::sleep (100);
-        }
-        return {};
-    }
-
-    juce::Rectangle<int> geometryOf (const juce::String& window)
-    {
-        const auto lines = juce::StringArray::fromLines (run ("xwininfo -id " + window));
-        auto value = [&] (const char* key)
-        {
-            for (const auto& line : lines)
-                if (line.trim().startsWith (key))
-                    return line.fromLastOccurrenceOf (":", false, false).trim().getIntValue();
-            return -1;
-        };
-        return { value ("Absolute upper-left X"), value ("Absolute upper-left Y"), value ("Width"), value ("Height") };
-    }
-
-    /** File > Quit, as a user picks it: a click on "File", then one on the
-        menu's last item. */
-    bool chooseFileQuit (Process& process, const juce::String& window)
-    {
-        run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
-
-        const auto menu = waitForWindow (process, "menu", 5000);
-        if (menu.isEmpty())
-            return false;
-
-        // The menu follows the pointer on its own timer: let it see the
-        // pointer on the item before the click.
-        const auto area = geometryOf (menu);
-        juce::Thread::sleep (300);
-        run ("xdotool mousemove " + juce::String (area.getX() + 20) + " " + juce::String (area.getBottom() - 12));
-        juce::Thread::sleep (300);
-        run ("xdotool click 1");
-        return true;
-    }
-
-    class ProgramTest : public ::testing::Test
-    {
-    protected:
-        juce::TemporaryFile folder;
-        juce::File home;
-        std::unique_ptr<Process> server;
-
-        void SetUp() override
-        {
-            const auto xvfb = juce::File ("/usr/bin/Xvfb");
-            if (! xvfb.existsAsFile() || ! juce::File ("/usr/bin/xdotool").existsAsFile())
-                GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps test installs them)";
-
-            ASSERT_TRUE (folder.getFile().createDirectory());
-            home = folder.getFile().getChildFile ("home");
-            ASSERT_TRUE (home.createDirectory());
-
-            // The server picks a free display number and writes it to its output.
-            server = std::make_unique<Process> (juce::StringArray { xvfb.getFullPathName(), "-displayfd", "1", "-nolisten", "tcp",
-                                                                    "-screen", "0", "1280x1024x24" },
-                                                Environment(), folder.getFile());
-            for (int waited = 0; waited < 10000 && server->outputText().trim().isEmpty(); waited += 50)
-                juce::Thread::sleep (50);
-
-            const auto number = server->outputText().trim();
-            ASSERT_TRUE (number.isNotEmpty() && number.containsOnly ("0123456789")) << server->errorText();
-            display = ":" + number;
-        }
-
-        void TearDown() override
-        {
-            if (server != nullptr)
-                server->stop();
-
-            folder.getFile().deleteRecursively();
-        }
-
-        std::unique_ptr<Process> start (const juce::String& program, Environment environment, juce::StringArray arguments = {})
-        {
-            arguments.insert (0, program);
-            return std::make_unique<Process> (arguments, environment, folder.getFile());
-        }
-    };
-}
+using namespace tonequill::test;
 
 TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheProgramFindsItsContentShowsItsWindowAndQuitsFromTheMenu)
 {
-    const auto machine = freshMachine (home);
+    // A machine without any audio output: no JACK server answers this name.
+    auto machine = freshMachine (home);
+    machine["JACK_DEFAULT_SERVER"] = "tonequill-no-server-here";
 
     // The content step, as scripts/run runs it.
     auto contentStep = start (TONEQUILL_CONTENT_STEP, machine, { TONEQUILL_BUILT_CONTENT });
     ASSERT_EQ (contentStep->waitForExit (10000), 0) << contentStep->errorText();
     EXPECT_TRUE (home.getChildFile (".local/share/Tonequill/Audio/Woodblock.wav").existsAsFile());
 
+    // The first run sets up the devices; without an output the synth is
+    // refused with the message and the device settings once more.
     auto program = start (TONEQUILL_PROGRAM, machine);
+    ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
+    ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << "the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000));
     const auto window = waitForWindow (*program, "Tonequill", 15000);
     ASSERT_TRUE (window.isNotEmpty()) << program->errorText();
     EXPECT_FALSE (program->errorText().contains ("content missing")) << program->errorText();
@@ -269,6 +48,8 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheProgramFindsItsContentShowsIt
     auto renamed = machine;
     renamed["TONEQUILL_INSTANCE_NAME"] = "second";
     auto beside = start (TONEQUILL_PROGRAM, renamed);
+    ASSERT_TRUE (dismissWithEscape (*beside, "", 15000)) << "a later start without an output is told too";
+    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000));
     const auto besideWindow = waitForWindow (*beside, "Tonequill", 15000);
     ASSERT_TRUE (besideWindow.isNotEmpty()) << beside->errorText();
 

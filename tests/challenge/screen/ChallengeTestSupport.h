@@ -38,11 +38,15 @@ struct RecordingShell : ChallengeShell,
     juce::StringArray statusTexts;      // every text set, in order
     juce::StringArray guideTexts;
     juce::StringArray aborts;
+    juce::StringArray leaveQuestions;
+    juce::Array<int> switches;          // the kinds asked for, in order
     int headerStars = -1;               // -1: none shown
     bool sendScoreEnabled = false;
     std::vector<HelpVideo> helpVideos;
 
     SynthHostOwner& getSynthHostOwner() override { return *this; }
+    bool confirmLeaveModule (const juce::String& question, bool, bool) override { leaveQuestions.add (question); return false; }
+    void setModule (int type, bool) override { switches.add (type); }
     UserProfile& getUserProfile() override { return profile; }
     juce::String getStatusText() override { return statusText; }
     void abortToHome (const juce::String& message) override { aborts.add (message); }

@@ -7,7 +7,8 @@
 // dialogs and help videos, the keyboard focus, the challenge steps a help
 // video interrupted, the leave question, loading a preset and the score
 // report. A screen overrides what it does; the bodies here are what a screen
-// that does not must do. Message thread only.
+// that does not must do. A screen reaches the content component back through
+// ModuleHost, given to its constructor. Message thread only.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
