@@ -20,6 +20,7 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getHelpVideoPictures();
 
 PictureList getAllPictures()
 {
@@ -39,7 +40,8 @@ PictureList getAllPictures()
                           getHeaderPictures,
                           getDialogPictures,
                           getChallengePictures,
-                          getStandalonePictures })
+                          getStandalonePictures,
+                          getHelpVideoPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

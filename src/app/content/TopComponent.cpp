@@ -4,6 +4,7 @@
 #include "app/settings/SettingsDocuments.h"
 #include "app/window/MainWindow.h"
 #include "lessons/SidebarComponent.h"
+#include "lessons/help/HelpVideoWindow.h"
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnector.h"
 #include "online/ServiceSettings.h"

@@ -26,6 +26,8 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
+#include "lessons/help/HelpVideoOwner.h"
+#include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
@@ -36,10 +38,12 @@
 namespace tonequill
 {
 
+class HelpVideoWindow;
 class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
+class VideoBackend;
 
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
@@ -48,6 +52,7 @@ class TopComponent : public juce::Component,
                      public OnlineConnectorListener,
                      public SynthScreenShell,
                      public SynthHostOwner,
+                     public HelpVideoOwner,
                      public UserProfile::Owner
 {
 public:
@@ -126,24 +131,20 @@ public:
     void launchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
                           bool startChallenge, bool submitPatch, bool finishChallenge);
 
-    /** launchHelpVideo, only while the user wants help videos to start by themselves. */
+    /** launchHelpVideo, only while a user is open who wants help videos to start by themselves. */
     void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
                               bool startChallenge, bool submitPatch, bool finishChallenge);
 
-    /** The film contentFolder + "Help Videos/{key}.mp4", or the content
-        adjustments' own film where they ask for it. */
-    static juce::String getHelpVideoFile (const juce::String& key);
-
-    /** A help video's window. Without an audio output the user is told and
-        offered the device settings, once; with still none the video is
-        skipped. Until the help-video window is built, every video is skipped:
-        either way the window's close path runs, so what the video interrupted
-        goes on. */
-    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer);
+    /** Opens the help-video window on a film, or loads the film into the
+        window that is open (whose title and mode stay). Without an audio
+        output the user is told and offered the device settings, once; with
+        still none the film is skipped through the window's close path, so
+        that what it interrupted goes on. */
+    void openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool nextLessonMode);
 
     /** Once a help video has closed (helpVideoClosed): the work it was
-        launched with, the keyboard back to a screen whose keyboard the launch
-        took, then the window goes. Part of handleAsyncUpdate. */
+        launched with (getStepsAfterHelpVideo), then the window goes. Part of
+        handleAsyncUpdate. */
     void finishClosedHelpVideo();
 
     /** The help-video player's "next lesson" (helpVideoNextLesson): the window
@@ -152,6 +153,16 @@ public:
 
     /** Deletes the help-video window and enables the help-video commands again. */
     void closeHelpVideoWindow();
+
+    /** The help-video window's owner: its sound track plays through the mixer
+        (getMixer, above), its next-lesson button hides on the course's last
+        lesson, and its closing posts this component's update. */
+    bool isLastLesson (const juce::String& lessonName) const override;
+    void handBackHelpVideoWindow() override { triggerAsyncUpdate(); }
+
+    /** Makes the back end of the help-video window's film; tests give a
+        FakeVideoBackend. Empty: films are decoded with FFmpeg. */
+    std::function<std::unique_ptr<VideoBackend>()> createHelpVideoBackend;
 
     //==============================================================================
     // Header, layout, timers and sidebar (TopComponentHeader.cpp).
@@ -203,7 +214,7 @@ public:
     int previousModuleType = 0;
     std::unique_ptr<Module> currentModule;
     std::unique_ptr<SidebarComponent> sidebar;
-    std::unique_ptr<juce::DocumentWindow> helpVideoWindow;
+    std::unique_ptr<HelpVideoWindow> helpVideoWindow;
     std::unique_ptr<SettingsDocumentsKeeper> settingsDocumentsKeeper;
     std::unique_ptr<UserProfile> userProfile;
     std::unique_ptr<OnlineConnector> connector;
@@ -214,10 +225,8 @@ public:
     juce::Image moduleBackground, statusBackground, statusGlass, starFrame, headerStar, guideBackground;
     juce::Image showSidebarImage, showSidebarDownImage, hideSidebarImage, hideSidebarDownImage;
 
-    bool restartTimer0AfterHelp = false;
-    bool resumeChallengeAfterHelp = false;
-    bool submitPatchAfterHelp = false;
-    bool finishChallengeAfterHelp = false;
+    /** What the last help video was launched to do once it closes. */
+    WorkAfterHelpVideo workAfterHelpVideo;
     bool headerStarsShown = false;
     bool sidebarReady = false;
     bool firstRun = false;
@@ -270,7 +279,6 @@ private:
 
     bool startProblemsReported = false;
     bool homeAbortPending = false;              // abortToHome has posted its switch, not yet carried out
-    bool keyboardReleasedForHelpVideo = false;  // a help video's launch made the shown screen's keyboard let go
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TopComponent)
 };

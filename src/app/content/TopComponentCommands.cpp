@@ -149,6 +149,35 @@ namespace
 
         runFeedbackWindow (content, request);
     }
+
+    //==============================================================================
+    static_assert (kHelpVideoCommands.size() == kHelpVideos.size(), "one help video for every help-video command");
+
+    /** The help video of a Help Videos command, or null for any other id. */
+    const HelpVideo* findHelpVideo (int commandID)
+    {
+        for (size_t i = 0; i < kHelpVideoCommands.size(); ++i)
+            if (kHelpVideoCommands[i] == commandID)
+                return &kHelpVideos[i];
+
+        return nullptr;
+    }
+
+    /** A help video chosen from the menus: no work waits for it, and while it
+        plays its own item and the commands that would open other windows are off. */
+    void launchHelpVideoFromMenu (TopComponent& content, int commandID, const HelpVideo& video)
+    {
+        if (content.mainWindow != nullptr)
+            content.mainWindow->setHelpVideoClosed (false);
+
+        content.launchHelpVideo (video.key, video.watchedFlag, false, false, false, false);
+
+        if (content.mainWindow != nullptr)
+        {
+            content.mainWindow->setPlayingHelpVideo (commandID);
+            content.mainWindow->getCommandManager().commandStatusChanged();
+        }
+    }
 }
 
 bool TopComponent::performCommand (int commandID)
@@ -173,10 +202,15 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
-        // New User, Load User, Download Lesson Packs and the help videos are
-        // not carried out yet: they need the user files, the lesson packs and
-        // the help videos.
+        // New User, Load User and Download Lesson Packs are not carried out
+        // yet: they need the user files and the lesson packs.
         default:
+            if (const auto* video = findHelpVideo (commandID))
+            {
+                launchHelpVideoFromMenu (*this, commandID, *video);
+                break;
+            }
+
             return false;
     }
 

@@ -1,17 +1,17 @@
 // The help videos: launching one by its key, the check for an audio output
-// before its window opens, and the work that waits for its window to close.
-// Message thread.
-//
-// The help-video window itself is not part of the program yet. Until it is,
-// a launched video closes at once through the same path the window's closing
-// takes (helpVideoClosed and the asynchronous update), so that the screen a
-// video paused goes on as it will after a real video.
+// before its window opens, the window itself (one at most: a second film is
+// loaded into the open one), and the work that waits for its closing, which
+// the window announces through helpVideoClosed or helpVideoNextLesson and
+// this component's asynchronous update. Message thread.
 
 #include "TopComponent.h"
 
+#include <utility>
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
+#include "lessons/help/HelpVideoWindow.h"
+#include "lessons/video/FfmpegVideoBackend.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "users/CourseTree.h"
 
@@ -35,6 +35,8 @@ void TopComponent::launchHelpVideo (const juce::String& key, const juce::String&
                                     bool goOnWithStartUp, bool startChallenge, bool submitPatch,
                                     bool finishChallenge)
 {
+    bool keyboardTaken = false;
+
     if (currentModule != nullptr)
     {
         if (lessonInProgress)
@@ -44,54 +46,65 @@ void TopComponent::launchHelpVideo (const juce::String& key, const juce::String&
         else
         {
             currentModule->setKeyboardWantsFocus (false);
-            keyboardReleasedForHelpVideo = true;
+            keyboardTaken = true;
         }
     }
 
+    // The flag is saved and the work stored before the window opens: a box
+    // the opening shows (a missing film) runs the message loop, and the
+    // closing's update may come in it.
     if (userProfile->props != nullptr)
     {
         setAttributeTrue (*userProfile->props, watchedFlag);
         userProfile->save();
     }
 
-    restartTimer0AfterHelp = goOnWithStartUp;
-    resumeChallengeAfterHelp = startChallenge;
-    submitPatchAfterHelp = submitPatch;
-    finishChallengeAfterHelp = finishChallenge;
+    workAfterHelpVideo = { goOnWithStartUp, startChallenge, submitPatch, finishChallenge, keyboardTaken };
 
-    openHelpVideoWindow (getHelpVideoFile (key), TRANS ("Help Video"), false);
+    openHelpVideoWindow (getHelpVideoFilm (contentFolder, key, adjustmentsXml.get()), TRANS ("Help Video"), false);
 }
 
 void TopComponent::autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag,
                                         bool goOnWithStartUp, bool startChallenge, bool submitPatch,
                                         bool finishChallenge)
 {
-    if (userProfile->autoLaunchHelpVids)
+    // The wish is the user's: with no user file open there is none, and no
+    // watched flag to keep a film from starting again at every occasion.
+    if (userProfile->props != nullptr && userProfile->autoLaunchHelpVids)
         launchHelpVideo (key, watchedFlag, goOnWithStartUp, startChallenge, submitPatch, finishChallenge);
 }
 
-juce::String TopComponent::getHelpVideoFile (const juce::String& key)
+void TopComponent::openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool nextLessonMode)
 {
-    const auto* custom = findChildWithTag (adjustmentsXml.get(), "customHelpVideos");
-    const bool adjusted = custom != nullptr && custom->getStringAttribute (key) == "true";
-    return contentFolder + (adjusted ? "Demo Adjustments" : "Help Videos") + pathSeparator + key + ".mp4";
-}
-
-void TopComponent::openHelpVideoWindow (const juce::String& videoFile, const juce::String& title, bool lessonPlayer)
-{
-    // Asked once: a user who chooses no output is not asked again and again.
+    // Asked once: a machine on which no output can be chosen is not asked
+    // again and again. With still none the film is skipped, through the
+    // window's close path, so that what it interrupted goes on.
     if (! hasAudioOutput())
     {
         MyAlertWindow box (0, TRANS ("You have no audio output device selected!"), "close",
                            TRANS ("You must enable an audio output device\nbefore you launch a help video"), nullptr, {});
         openDeviceSettings (false);
+
+        if (! hasAudioOutput())
+        {
+            helpVideoClosed = true;
+            triggerAsyncUpdate();
+            return;
+        }
     }
 
-    // Until the window exists every video is skipped, as one is while there
-    // is still no output: through the window's close path.
-    juce::ignoreUnused (videoFile, title, lessonPlayer);
-    helpVideoClosed = true;
-    triggerAsyncUpdate();
+    if (helpVideoWindow == nullptr)
+    {
+        auto backend = createHelpVideoBackend != nullptr ? createHelpVideoBackend() : nullptr;
+        if (backend == nullptr)
+            backend = std::make_unique<FfmpegVideoBackend>();
+
+        helpVideoWindow = std::make_unique<HelpVideoWindow> (*this, title, nextLessonMode, std::move (backend));
+    }
+
+    // A missing film or sound track is told here and closes the window
+    // through its close path; the window is deleted in the update that follows.
+    helpVideoWindow->getContent().loadVideo (videoFile);
 }
 
 void TopComponent::finishClosedHelpVideo()
@@ -99,30 +112,29 @@ void TopComponent::finishClosedHelpVideo()
     if (! helpVideoClosed)
         return;
 
-    if (restartTimer0AfterHelp)
-        showWindowSoon();
-
-    if (currentModule != nullptr)
+    for (const auto step : getStepsAfterHelpVideo (workAfterHelpVideo))
     {
-        if (resumeChallengeAfterHelp)
+        if (step == AfterHelpVideoStep::goOnWithStartUp)
         {
-            currentModule->startChallenge();
-            currentModule->setKeyboardWantsFocus (true);
-        }
-        else if (keyboardReleasedForHelpVideo)
-        {
-            // The launch took the keyboard from the screen: it gets it back.
-            currentModule->setKeyboardWantsFocus (true);
+            showWindowSoon();
+            continue;
         }
 
-        if (submitPatchAfterHelp)
-            currentModule->submitPatch();
+        if (currentModule == nullptr)
+            continue;
 
-        if (finishChallengeAfterHelp)
-            currentModule->finishChallenge();
+        switch (step)
+        {
+            case AfterHelpVideoStep::startChallenge:    currentModule->startChallenge(); break;
+            case AfterHelpVideoStep::takeKeyboardFocus: currentModule->setKeyboardWantsFocus (true); break;
+            case AfterHelpVideoStep::submitPatch:       currentModule->submitPatch(); break;
+            case AfterHelpVideoStep::finishChallenge:   currentModule->finishChallenge(); break;
+            case AfterHelpVideoStep::goOnWithStartUp:   break;
+        }
     }
 
-    keyboardReleasedForHelpVideo = false;
+    // The four kinds of work stay until the next launch; the keyboard went back once.
+    workAfterHelpVideo.giveKeyboardBack = false;
     closeHelpVideoWindow();
     helpVideoClosed = false;
 }
@@ -158,6 +170,11 @@ void TopComponent::closeHelpVideoWindow()
         mainWindow->setPlayingHelpVideo (0);
         mainWindow->getCommandManager().commandStatusChanged();
     }
+}
+
+bool TopComponent::isLastLesson (const juce::String& lessonName) const
+{
+    return userProfile->isLastLesson (lessonName);
 }
 
 } // namespace tonequill

@@ -2,6 +2,7 @@
 
 #include "app/content/TopComponent.h"
 #include "app/settings/ProgramFlags.h"
+#include "lessons/help/HelpVideoWindow.h"
 #include "ui/screens/Module.h"
 #include "online/UsageStatistics.h"
 #include "users/UserProfile.h"

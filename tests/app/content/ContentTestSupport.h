@@ -2,8 +2,8 @@
 
 // The content component's tests: a screen that answers as the test says,
 // recorders of the message boxes and device dialogs a flow shows, and a
-// fixture with the program's data folders in a temporary folder and a user
-// document in memory.
+// fixture with the program's data folders in a temporary folder, a user
+// document in memory and the help films.
 
 #include <vector>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "app/devices/StoredDeviceSetup.h"
 #include "app/settings/ProgramFlags.h"
 #include "engine/playback/Metronome.h"
+#include "lessons/help/HelpVideoWindow.h"
+#include "lessons/video/FakeVideoBackend.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/screens/Module.h"
 #include "users/UserProfile.h"
@@ -137,6 +139,47 @@ protected:
         const auto woodblock = getWoodblockFile();
         ASSERT_TRUE (woodblock.getParentDirectory().createDirectory());
         ASSERT_TRUE (woodblock.replaceWithText ("RIFF"));
+    }
+
+    /** Every help video's film and sound track, as the content step installs
+        them. Names only: a film that cannot be decoded shows black and a sound
+        track that cannot be read leaves it silent, which the tests of the
+        shell's side need no more than. */
+    static void installHelpFilms()
+    {
+        for (const auto& video : kHelpVideos)
+            for (const auto* extension : { ".mp4", ".mp3" })
+                touch (contentFolder + "Help Videos/" + video.key + extension);
+    }
+
+    /** A small file at the path, with its folders. */
+    static void touch (const juce::String& path)
+    {
+        const juce::File file (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("x"));
+    }
+
+    /** The help-video window's films play on a FakeVideoBackend of that length. */
+    static void useFakeFilms (TopComponent& content, double seconds = 4.0)
+    {
+        content.createHelpVideoBackend = [seconds]
+        {
+            auto backend = std::make_unique<FakeVideoBackend>();
+            backend->setDuration (seconds);
+            return backend;
+        };
+    }
+
+    /** Closes the open help-video window by its close button and lets the
+        update that follows run; false when no window was open. */
+    static bool closeHelpVideo (TopComponent& content)
+    {
+        if (content.helpVideoWindow == nullptr)
+            return false;
+
+        content.helpVideoWindow->closeButtonPressed();
+        return pumpUntil ([&content] { return content.helpVideoWindow == nullptr && ! helpVideoClosed; });
     }
 
     /** The content's device manager gets one stereo output device and opens it. */

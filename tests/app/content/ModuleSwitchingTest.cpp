@@ -27,6 +27,7 @@ namespace
         {
             ContentTest::SetUp();
             installWoodblock();
+            installHelpFilms();
         }
 
         /** A hidden screen of that kind, as setModule leaves a new one, with its readiness timer running. */
@@ -37,13 +38,6 @@ namespace
             moduleLoading = moduleSwitching = true;
             content.startTimer (TopComponent::getReadinessTimer (kind), TopComponent::kReadinessPollMs);
             return module;
-        }
-
-        static void touch (const juce::String& path)
-        {
-            const juce::File file (path);
-            ASSERT_TRUE (file.getParentDirectory().createDirectory());
-            ASSERT_TRUE (file.replaceWithText ("x"));
         }
 
         /** The first event of that name logged so far, if any. */
@@ -136,9 +130,9 @@ TEST_F (ModuleSwitchingTest, WhatFollowsAScreenBecomingReadyDependsOnItsKind)
         EXPECT_EQ (findChildNamed (currentLevelXml, "lesson", "Three")->getStringAttribute ("ul") == "true",
                    c.lessonFinished) << what << ": the next lesson unlocked";
 
-        // A help video takes the keyboard and gives it back when it closes
-        // (until the help-video window exists, it closes at once).
-        pumpFor (50);
+        // A help video takes the keyboard and gives it back when it closes.
+        EXPECT_EQ (content.helpVideoWindow != nullptr, c.flagSetByLaunch != nullptr) << what;
+        closeHelpVideo (content);
         EXPECT_EQ (module.keyboardFocusWishes,
                    c.flagSetByLaunch != nullptr ? juce::Array<bool> ({ false, true }) : juce::Array<bool>()) << what;
     }
@@ -380,9 +374,18 @@ TEST_F (ModuleSwitchingTest, ATaskForTheHelpVideoPlayerIsFinishedWithHomeShownBe
     giveCourseUser (content);
     content.userProfile->setCurrentLesson ("L1", "Three");
     currentLessonXml->setAttribute ("useHelpVideoPlayer", "true");
-    touch (getDemonstrationFile (*content.userProfile, false));
+    const auto film = getDemonstrationFile (*content.userProfile, false);
+    touch (film);
+    touch (getSoundTrackPath (film));
+    useFakeFilms (content);
 
     content.setModule (taskModule, true);
+
+    // The film plays in the help-video window, titled with the lesson, going on to the next one.
+    ASSERT_NE (content.helpVideoWindow, nullptr);
+    EXPECT_EQ (content.helpVideoWindow->getName(), "Three");
+    EXPECT_TRUE (content.helpVideoWindow->getContent().nextLessonMode);
+    EXPECT_EQ (content.helpVideoWindow->getContent().videoName, "Demo");
 
     EXPECT_EQ (content.moduleType, homeModule);
     EXPECT_TRUE (content.isTimerRunning (TopComponent::homeReadyTimer));
@@ -487,6 +490,10 @@ TEST_F (ModuleSwitchingTest, AHelpVideoWithoutAnOutputIsOfferedOnceThenSkippedAn
         }
         EXPECT_EQ (dialog.openings.size(), (int) asked);
 
+        // With an output the film plays, and the start goes on once it is closed.
+        EXPECT_EQ (content.helpVideoWindow != nullptr, output != Output::none);
+        closeHelpVideo (content);
+
         ASSERT_TRUE (pumpUntil ([&] { return window.isVisible(); }));
         pumpFor (400);
         EXPECT_EQ (boxes.asked.size(), asked) << "nothing is asked again";
@@ -516,7 +523,8 @@ TEST_F (ModuleSwitchingTest, AClosedHelpVideoResumesTheScreenAsItsLaunchAsked)
         lessonInProgress = c.lessonRunning;
 
         content.launchHelpVideo ("Chal1", "chal1VidWatched", false, c.resume, c.submit, c.finish);
-        ASSERT_TRUE (pumpUntil ([] { return ! helpVideoClosed; }));
+        EXPECT_EQ (module.calls.size(), c.lessonRunning ? 1 : 0) << "nothing goes on while the film plays";
+        ASSERT_TRUE (closeHelpVideo (content));
 
         EXPECT_EQ (module.calls.joinIntoString (" "), c.calls);
 
