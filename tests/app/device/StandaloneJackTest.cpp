@@ -64,7 +64,7 @@ TEST_F (StandaloneJackTest, WithTheJackOutputTheSynthOpensWithoutAQuestionAndACl
 
     auto& keys = synth->getKeyboard();
     keys.mouseDown (test::makeMouseEvent (keys, { 200.0f, 55.0f }));
-    pumpFor (1000);
+    pumpUntil ([&] { return listener.loudBlocks.load() > 30; });  // a busy machine's device may take longer
     keys.mouseUp (test::makeMouseEvent (keys, { 200.0f, 55.0f }));
 
     test::saveScreenshot (test::render (content), "StandaloneOnJack");
