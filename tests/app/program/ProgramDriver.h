@@ -178,9 +178,15 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
     menu's last item. */
 inline bool chooseFileQuit (Process& process, const juce::String& window)
 {
-    run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+    // A program that is still busy (a slow machine, a sanitizer build) can
+    // miss the first click: it is clicked again until the menu opens.
+    juce::String menu;
+    for (int tries = 0; tries < 4 && menu.isEmpty(); ++tries)
+    {
+        run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+        menu = waitForWindow (process, "menu", 1500);
+    }
 
-    const auto menu = waitForWindow (process, "menu", 5000);
     if (menu.isEmpty())
         return false;
 
@@ -199,12 +205,17 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
     it has gone. False when no such window came or it did not close. */
 inline bool dismissWithEscape (Process& process, const juce::String& name, int milliseconds)
 {
-    const auto window = waitForWindow (process, name, milliseconds);
-    if (window.isEmpty())
+    if (waitForWindow (process, name, milliseconds).isEmpty())
         return false;
 
-    // Let the dialog settle into its modal loop before the key.
+    // Let the dialog settle into its modal loop before the key. The window
+    // is looked up again after the pause: a busy program can show a passing
+    // window of the same name (an unnamed one, as a box has) before the
+    // dialog's own.
     juce::Thread::sleep (300);
+    const auto window = waitForWindow (process, name, 5000);
+    if (window.isEmpty())
+        return false;
     run ("xdotool windowfocus --sync " + window + " key Escape");
 
     for (int waited = 0; waited < 5000; waited += 100)
