@@ -12,7 +12,6 @@
 #include "engine/dsp/SynthFilter.h"
 #include "engine/dsp/SynthLFO.h"
 #include "engine/dsp/SynthOscillator.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace
 {
@@ -20,20 +19,6 @@ namespace
 
     constexpr double kRate = 44100.0;
     constexpr int kBlocks = 690; // about one second
-
-    struct Record
-    {
-        SynthParameter parameter;
-
-        Record (int index, float value)
-        {
-            parameter.index = index;
-            parameter.applied = value;
-            parameter.target.store (value);
-        }
-
-        operator const SynthParameter&() const { return parameter; }
-    };
 
     struct Slots
     {
@@ -54,13 +39,14 @@ namespace
                     auto& osc = slot[n];
                     osc.setSampleRate (kRate);
                     osc.setModulationBuffers (modEnvelope, globalLfo, voiceLfo);
-                    osc.setParameter (Record (Param::osc1Wave + n, n == 0 ? 1.0f : 2.0f), false);
-                    osc.setParameter (Record (Param::osc1PW + n, 0.5f), false);
-                    osc.setParameter (Record (Param::osc2Fine, 0.07f), false);
-                    osc.setParameter (Record (Param::oscMix, 0.5f), false);
-                    osc.setParameter (Record (Param::subVol, 0.5f), false);
-                    osc.setParameter (Record (Param::mEnvAmt, 0.2f), false);
-                    osc.setParameter (Record (Param::unisonDetune, 0.15f), false);
+                    osc.setWave (n == 0 ? SynthOscillator::saw : SynthOscillator::pulse);
+                    if (n != SynthOscillator::subOscillator)
+                        osc.setPulseWidth (0.5f, false);
+                    if (n == SynthOscillator::oscillator2)
+                        osc.setFineTuning (0.07f);
+                    osc.setLevel (0.5f, false);
+                    osc.setEnvelopeAmount (0.2f);
+                    osc.setUnisonDetune (0.15f);
                     osc.setBaseNote (39);
                     osc.setUnisonOn (true);
                     osc.updateUnisonDetune();
@@ -121,13 +107,13 @@ static void BM_FilterTwoStagesStereo (benchmark::State& state)
         f->setSampleRate (kRate);
         f->setModulationBuffers (envelope, globalLfo, voiceLfo);
         f->setNumChannels (2);
-        f->setParameter (Record (Param::cutoff, 0.6f), false);
-        f->setParameter (Record (Param::fEnvAmt, 0.4f), false);
+        f->setCutoff (0.6f, false);
+        f->setEnvelopeAmount (0.4f, false);
         f->routeVoiceLfo (true);
         f->followEnvelope();
     }
 
-    first.setParameter (Record (Param::res, 0.5f), false);
+    first.setResonance (0.5f);
 
     for (auto _ : state)
     {
@@ -171,13 +157,13 @@ static void BM_FilterSixVoiceChains (benchmark::State& state)
             f.setSampleRate (kRate);
             f.setModulationBuffers (envelope, globalLfo, voiceLfo);
             f.setNumChannels (2);
-            f.setParameter (Record (Param::cutoff, 0.5f + 0.03f * (float) v), false);
-            f.setParameter (Record (Param::fEnvAmt, 0.4f), false);
+            f.setCutoff (0.5f + 0.03f * (float) v, false);
+            f.setEnvelopeAmount (0.4f, false);
             f.routeGlobalLfo (true);
             f.followEnvelope();
         }
 
-        filters[(size_t) (2 * v)].setParameter (Record (Param::res, 0.5f), false);
+        filters[(size_t) (2 * v)].setResonance (0.5f);
         chains[(size_t) v] = { &filters[(size_t) (2 * v)], &filters[(size_t) (2 * v + 1)], 2,
                                { channels[v][0], channels[v][1] } };
     }

@@ -1,10 +1,18 @@
 // Rendering cost of the whole synth: voices, global LFO and effects, in the
 // 64-sample sub-blocks the audio source uses. x_realtime is seconds of audio
 // rendered per second of CPU.
+//
+// Each iteration renders TONEQUILL_BENCH_SECONDS seconds (10 unless the
+// environment says otherwise). For an instruction count per second of audio
+// that leaves the set-up out, run one iteration under callgrind
+// (--benchmark_min_time=0) at two lengths and divide the difference of the
+// counts by the difference of the lengths.
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <vector>
 #include <juce_audio_basics/juce_audio_basics.h>
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 #include "engine/voice/MySynth.h"
 
 namespace
@@ -61,23 +69,54 @@ namespace
         return p;
     }
 
-    void renderTenSeconds (benchmark::State& state, const std::array<float, kNumParameters>& patch,
-                           std::initializer_list<int> notes)
+    /** Heavy, with each voice's own LFO on every oscillator's pitch: nothing stands still. */
+    std::array<float, kNumParameters> modulatedPatch()
+    {
+        auto p = heavyPatch();
+        p[Param::lfoMono] = 0.0f;     p[Param::lfoPoly] = 1.0f;   p[Param::lfoDest] = 2.0f;  p[Param::lfoAmt] = 0.2f;
+        return p;
+    }
+
+    int benchSeconds()
+    {
+        const char* const text = std::getenv ("TONEQUILL_BENCH_SECONDS");
+        const int seconds = text != nullptr ? std::atoi (text) : 0;
+        return seconds > 0 ? seconds : 10;
+    }
+
+    /** Plays the first chord, then every second releases the chord that
+        sounds and plays the next one, round the list. */
+    void render (benchmark::State& state, const std::array<float, kNumParameters>& patch,
+                 const std::vector<std::vector<int>>& chords)
     {
         constexpr double kRate = 44100.0;
-        constexpr int kSeconds = 10;
         constexpr int kBlock = 512;
+        const int seconds = benchSeconds();
 
         QuietOwner owner;
         MySynth synth (owner, SynthWavetables::getShared(), LfoTables::getShared(), kRate);
         synth.setAllParameters (patch);
         synth.applyParameterChanges();
 
-        for (int note : notes)
+        size_t chord = 0;
+        const auto play = [&] (size_t next)
+        {
+            for (int note : chords[chord])
+                synth.handleMidiEvent (juce::MidiMessage::noteOff (1, note));
+
+            chord = next;
+
+            for (int note : chords[chord])
+                synth.handleMidiEvent (juce::MidiMessage::noteOn (1, note, 0.8f));
+        };
+
+        for (int note : chords[chord])
             synth.handleMidiEvent (juce::MidiMessage::noteOn (1, note, 0.8f));
 
         juce::AudioBuffer<float> buffer (2, kBlock);
-        const int blocks = (int) (kRate * kSeconds) / kBlock;
+        const int blocks = (int) (kRate * seconds) / kBlock;
+        const int samplesPerChord = (int) kRate;
+        int sinceChord = 0;
 
         for (auto _ : state)
         {
@@ -87,28 +126,42 @@ namespace
             {
                 for (int start = 0; start < kBlock; start += kMaxSubBlock)
                 {
+                    if (chords.size() > 1 && sinceChord >= samplesPerChord)
+                    {
+                        play ((chord + 1) % chords.size());
+                        sinceChord -= samplesPerChord;
+                    }
+
                     synth.applyParameterChanges();
                     synth.renderSubBlock (buffer, start, kMaxSubBlock);
+                    sinceChord += kMaxSubBlock;
                 }
             }
 
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
-        state.counters["x_realtime"] = benchmark::Counter ((double) kSeconds * (double) state.iterations(),
+        state.counters["x_realtime"] = benchmark::Counter ((double) seconds * (double) state.iterations(),
                                                            benchmark::Counter::kIsRate);
     }
 }
 
 static void BM_RenderHeavyPatch (benchmark::State& state)
 {
-    renderTenSeconds (state, heavyPatch(), { 48, 55, 60, 64, 67, 72 });
+    render (state, heavyPatch(), { { 48, 55, 60, 64, 67, 72 } });
 }
 
 static void BM_RenderLightPatch (benchmark::State& state)
 {
-    renderTenSeconds (state, lightPatch(), { 60 });
+    render (state, lightPatch(), { { 60 } });
+}
+
+// The modulation envelope starts again with every chord, so that the pitches never settle.
+static void BM_RenderModulatedPatch (benchmark::State& state)
+{
+    render (state, modulatedPatch(), { { 48, 55, 60, 64, 67, 72 }, { 50, 57, 62, 65, 69, 74 } });
 }
 
 BENCHMARK (BM_RenderHeavyPatch)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_RenderLightPatch)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_RenderModulatedPatch)->Unit (benchmark::kMillisecond);

@@ -11,9 +11,11 @@ endfunction()
 # One static library per source folder: src/<folder> becomes tonequill_<folder>,
 # built from every .cpp in the folder and its sub-folders. EXCLUDE names
 # sub-folders or files (relative to the folder) that belong elsewhere: a
-# sub-folder that is a library of its own, an executable's main().
+# sub-folder that is a library of its own, an executable's main(). It links
+# every JUCE module (tonequill_juce), or with NO_GUI only those without a
+# window (tonequill_juce_audio).
 function(tonequill_library folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "NO_GUI" "" "DEPENDS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     foreach(excluded ${ARG_EXCLUDE})
@@ -21,7 +23,13 @@ function(tonequill_library folder)
     endforeach()
     add_library(tonequill_${folder} STATIC ${sources})
     target_include_directories(tonequill_${folder} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-    target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})
+
+    if(ARG_NO_GUI)
+        target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce_audio ${ARG_DEPENDS})
+    else()
+        target_link_libraries(tonequill_${folder} PUBLIC tonequill_juce ${ARG_DEPENDS})
+    endif()
+
     tonequill_warnings(tonequill_${folder})
 endfunction()
 

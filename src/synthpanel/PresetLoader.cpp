@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include "app/settings/ProgramValues.h"
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/dialogs/FileDialogs.h"
 #include "PresetDocument.h"

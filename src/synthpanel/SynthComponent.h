@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 #include "challenge/ScoreSheet.h"
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 #include "ui/buttons/MyButton.h"
 #include "ui/combos/ComboImageBox.h"
 #include "ui/sliders/ValueTextSliders.h"

@@ -3,7 +3,7 @@
 // A SynthOwner that records what the engine and the panel call on it.
 
 #include <vector>
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 
 namespace tonequill::test
 {

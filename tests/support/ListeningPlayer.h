@@ -9,7 +9,6 @@
 #include <atomic>
 #include <vector>
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 
 namespace tonequill::test
 {

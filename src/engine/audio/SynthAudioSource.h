@@ -18,7 +18,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include "SynthEngineHost.h"
-#include "SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 #include "engine/playback/MidiPlayback.h"
 #include "engine/playback/PlaybackCallbacks.h"
 #include "engine/voice/MySynth.h"

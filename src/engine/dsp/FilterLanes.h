@@ -1,9 +1,10 @@
 #pragma once
 
 // Voices' chains of two low-pass stages, side by side. Each voice's four
-// chains run in the lanes of one vector: first stage left, second stage left,
-// first stage right, second stage right; two voices make a pair (eight lanes,
-// the second voice in lanes 4 to 7), three pairs a group. The second stage
+// chains run in four lanes: first stage left, second stage left, first stage
+// right, second stage right; two voices make a pair (eight lanes, the second
+// voice in lanes 4 to 7: one vector of the wide copy, two of the portable
+// one), three pairs a group. The second stage
 // runs two samples behind the first, so that all four chains advance
 // together and the second stage's input was ready a whole step before it is
 // needed: step t runs the first stage on sample t and the second on sample
@@ -24,6 +25,7 @@
 // stack), allocation-free.
 
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -73,14 +75,14 @@ struct FilterLanes
 
     /** Lays out both voices of a pair for steps 0 to numSamples + 1; unless
         both stand, both must have their damping and input scale buffers. */
-    void layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples) noexcept;
+    void layOutPair (int pair, const VoiceInput& first, const VoiceInput& second, int numSamples, DspCopy copy) noexcept;
 
     /** Runs the steps of the first numVoices voices (whole pairs laid out). */
-    void runSteps (int numVoices, int numSamples) noexcept;
+    void runSteps (int numVoices, int numSamples, DspCopy copy) noexcept;
 
     /** A pair's second-stage outputs into channels: the first voice's left
         and right, then the second's; a null channel is left out. */
-    void copyOutPair (int pair, float* const* channels, int numSamples) const noexcept;
+    void copyOutPair (int pair, float* const* channels, int numSamples, DspCopy copy) const noexcept;
 
     alignas (32) float controls[kPairsPerGroup][kControlRows][kRowFloats];
     alignas (32) float lanes[kPairsPerGroup][kLaneRows][kRowFloats];

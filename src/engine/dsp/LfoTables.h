@@ -28,7 +28,8 @@ public:
     const float* getTable (int table) const noexcept { return block.data() + table * kTableSize; }
 
 private:
-    std::array<float, kNumTables * kTableSize> block {};
+    static constexpr int kReadPadding = 3;   // zeros after the last table: a reader may load four floats from entry 1023
+    std::array<float, kNumTables * kTableSize + kReadPadding> block {};
 };
 
 } // namespace tonequill

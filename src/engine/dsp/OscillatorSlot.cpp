@@ -44,7 +44,8 @@ void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, 
 
     const float* const base1 = b1.base;
     const float* const base2 = b2.base;
-    float p1 = o1.phase, p2 = o2.phase;
+    // (the coupled steps move the phases by amounts of their own, in positions)
+    float p1 = positionOf (o1.phase), p2 = positionOf (o2.phase);
     bool wrapped1 = o1.wrapped, wrapped2 = o2.wrapped;
     float raw1 = o1.lastRaw, raw2 = o2.lastRaw;
     float oldPhase2 = o2.oldPhase;
@@ -136,8 +137,8 @@ void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, 
             increment2 = b2.increment[i];
     }
 
-    o1.phase = p1;
-    o2.phase = p2;
+    o1.phase = phaseAt (p1);
+    o2.phase = phaseAt (p2);
     o1.wrapped = wrapped1;
     o2.wrapped = wrapped2;
     o1.lastRaw = raw1;
@@ -153,12 +154,16 @@ void OscillatorSlot::renderCoupled (OscillatorScratch& scratch, int numSamples, 
 }
 
 void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
-                             OscillatorRun run1, OscillatorRun run2, OscillatorRun runSub) noexcept
+                             OscillatorRun run1, OscillatorRun run2, OscillatorRun runSub, DspCopy copy, bool sameBlock) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
 
     auto& o1 = oscillators[0];
     auto& o2 = oscillators[1];
+
+    if (! sameBlock)
+        scratch.modulation.startBlock();
+
     const bool coupled = o1.isFmActive() || o1.isSyncMaster() || o2.isRingActive() || o2.crossfade > 0;
 
     // Oscillators that each read one table for the whole block wait to be
@@ -173,7 +178,7 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         if (waiting == 0)
             return;
 
-        addSteadyReadings (slotBuffer, readings, waiting, numSamples);
+        addSteadyReadings (slotBuffer, readings, waiting, numSamples, copy);
 
         for (int r = 0; r < waiting; ++r)
             readers[r]->finishSteadyReading (readings[r]);
@@ -181,6 +186,9 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         waiting = 0;
     };
 
+    // Oscillators that run alone: one whose pitch moves renders its block in
+    // one pass; others are prepared and read, or read together with those
+    // that stand.
     const auto runAlone = [&] (SynthOscillator& oscillator, OscillatorBlock& block, OscillatorRun run)
     {
         if (run == OscillatorRun::still)
@@ -194,9 +202,19 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
                 readers[waiting++] = &oscillator;
                 return;
             }
+
+            if (oscillator.isPitchModulated() && oscillator.wave != SynthOscillator::noWave)
+            {
+                addWaiting();
+
+                if (! oscillator.renderMoving (slotBuffer, block, numSamples, scratch, copy))
+                    oscillator.renderInto (slotBuffer, block, numSamples, scratch.keyPairs, copy);
+
+                return;
+            }
         }
 
-        oscillator.prepareBlock (block, numSamples);
+        oscillator.prepareBlock (block, numSamples, scratch.modulation, copy);
 
         if (run == OscillatorRun::advance)
         {
@@ -210,7 +228,7 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
         else
         {
             addWaiting();
-            oscillator.renderInto (slotBuffer, block, numSamples);
+            oscillator.renderInto (slotBuffer, block, numSamples, scratch.keyPairs, copy);
         }
     };
 
@@ -232,13 +250,13 @@ void OscillatorSlot::render (float* slotBuffer, int numSamples, OscillatorScratc
 
         if (run1 != OscillatorRun::still)
         {
-            o1.prepareBlock (scratch.first, numSamples);
+            o1.prepareBlock (scratch.first, numSamples, scratch.modulation, copy);
             o1.fillSteadyArrays (scratch.first);
         }
 
         if (run2 != OscillatorRun::still)
         {
-            o2.prepareBlock (scratch.second, numSamples);
+            o2.prepareBlock (scratch.second, numSamples, scratch.modulation, copy);
             o2.fillSteadyArrays (scratch.second);
         }
 

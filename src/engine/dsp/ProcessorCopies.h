@@ -1,68 +1,73 @@
 #pragma once
 
-// How the DSP loops choose the copies written for particular processors.
+// The one place that chooses which copy of the DSP loops the processor runs.
 //
-// Loops that are latency-bound chains of multiplies and adds (the filter's
-// stages, the effects' recursions) are marked TONEQUILL_FUSED_COPY: on
-// processors with fused multiply-add a second copy of them, chosen when the
-// program loads, runs each a x b + c as one operation, which rounds once
-// where the plain copy rounds twice. Loops marked TONEQUILL_AVX2_COPY get a
-// second copy in the same way for processors with AVX2, which runs the same
-// steps with its shorter forms of selects and conversions and no fused
-// multiply-add, so that the results stay the same. Elsewhere the marks do
-// nothing.
+// A loop written once over the lanes (VectorMath.h) exists in two copies: the
+// portable one (four lanes, any processor) and the wide one (eight lanes with
+// fused multiply-adds, built for processors with AVX2 and FMA). Which runs is
+// a plain check made once when the program starts: the processor has AVX2
+// and FMA, and the variable TONEQUILL_PORTABLE_DSP is not set in the
+// environment (the tests set it to run the portable loops on any machine).
+// The synth reads the choice once per render call and hands it to every
+// module it runs; a module run on its own takes the same choice. Both copies
+// give the same samples up to rounding.
 //
-// Loops with an AVX2 copy written in intrinsics beside their portable one
-// build it where TONEQUILL_X86_COPIES is 1; a copy written with the
-// compiler's wide vectors instead is marked TONEQUILL_AVX2_FMA_LOOP (it fuses
-// its multiply-adds) and built where TONEQUILL_AVX2_FMA_LOOPS is 1. Either
-// runs when useAvx2Copies()
-// says so: the processor has AVX2 and fused multiply-add, and the variable
-// TONEQUILL_PORTABLE_DSP is not set in the environment (the tests set it to
-// run the portable loops on any machine). Both copies give the same samples
-// up to rounding. Decided once, at the first call, which may come from the
-// audio thread: it neither allocates nor waits.
-//
-// The copies of the first two marks are chosen by resolvers that the loader
-// runs before main; under ThreadSanitizer they would run before its runtime
-// exists, so a ThreadSanitizer build keeps only the portable copies there.
+// The choice is an ordinary function call, not a resolver the loader runs
+// (no target_clones or ifunc): such resolvers run before a sanitizer's
+// runtime exists, and a ThreadSanitizer build would die before main.
 
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
- #if defined(__SANITIZE_THREAD__)
-  #define TONEQUILL_FUSED_COPY
-  #define TONEQUILL_AVX2_COPY
- #else
-  #define TONEQUILL_FUSED_COPY __attribute__ ((target_clones ("fma", "default"), optimize ("fp-contract=fast")))
-  #define TONEQUILL_AVX2_COPY __attribute__ ((target_clones ("avx2", "default")))
- #endif
- #define TONEQUILL_AVX2_FMA_LOOP __attribute__ ((target ("avx2,fma"), optimize ("fp-contract=fast")))
- #define TONEQUILL_AVX2_FMA_LOOPS 1
-#else
- #define TONEQUILL_FUSED_COPY
- #define TONEQUILL_AVX2_COPY
- #define TONEQUILL_AVX2_FMA_LOOPS 0
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
- #define TONEQUILL_X86_COPIES 1
- #include <cstdlib>
- #include <immintrin.h>
-#else
- #define TONEQUILL_X86_COPIES 0
-#endif
+#include <type_traits>
+#include <utility>
+#include "VectorMath.h"
 
 namespace tonequill
 {
 
-inline bool useAvx2Copies() noexcept
+enum class DspCopy
 {
-   #if TONEQUILL_X86_COPIES
-    static const bool use = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma")
-                         && std::getenv ("TONEQUILL_PORTABLE_DSP") == nullptr;
-    return use;
+    portable,   // PortableLanes
+    wide        // WideLanes
+};
+
+/** The copy this processor runs (decided once, at start-up); any thread, never waits. */
+DspCopy chosenDspCopy() noexcept;
+
+/** The copy a lane set belongs to, for a loop that hands its copy on. */
+template <typename Lanes>
+inline constexpr DspCopy copyOf = std::is_same_v<Lanes, PortableLanes> ? DspCopy::portable : DspCopy::wide;
+
+#if TONEQUILL_WIDE_LANES
+ /** A wide copy's entry: built for AVX2 and FMA, with everything it calls inlined into it. */
+ #define TONEQUILL_WIDE_COPY __attribute__ ((target ("avx2,fma"), flatten))
+
+template <typename Loop, typename... Args>
+TONEQUILL_WIDE_COPY decltype (auto) runWideCopy (Args&&... args) noexcept
+{
+    return Loop::template run<WideLanes> (std::forward<Args> (args)...);
+}
+#endif
+
+/** The portable copy's entry, kept apart from its caller as the wide one is,
+    so that the caller's choice costs one call either way. */
+template <typename Loop, typename... Args>
+__attribute__ ((noinline, flatten)) decltype (auto) runPortableCopy (Args&&... args) noexcept
+{
+    return Loop::template run<PortableLanes> (std::forward<Args> (args)...);
+}
+
+/** Runs Loop::run<Lanes> (args...) in the given copy: a loop is a struct
+    with a static member template run over the lane set. */
+template <typename Loop, typename... Args>
+inline decltype (auto) runCopy (DspCopy copy, Args&&... args) noexcept
+{
+   #if TONEQUILL_WIDE_LANES
+    if (copy == DspCopy::wide)
+        return runWideCopy<Loop> (std::forward<Args> (args)...);
    #else
-    return false;
+    (void) copy;
    #endif
+
+    return runPortableCopy<Loop> (std::forward<Args> (args)...);
 }
 
 } // namespace tonequill

@@ -80,8 +80,6 @@ public:
         return vec::toFloat (r - kHalfRange) * kScale;
     }
 
-    typedef std::uint32_t UInt4 __attribute__ ((vector_size (16)));
-
     /** The four lanes' states, for a wider copy of a source's loop that
         steps the same generators and hands the state back. */
     UInt4 getState() const noexcept          { return state; }

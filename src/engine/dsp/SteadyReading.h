@@ -4,13 +4,14 @@
 // (a steady pitch and pulse width, no coupling to a partner) read in one pass
 // over the block: each sample's position comes straight from the block's
 // first phase and the increment, each oscillator's reading times its level
-// is added in turn to the running sum, and the sum is written back once. On
-// processors with AVX2 and FMA a copy of the loop, chosen at the first call,
-// reads eight samples at a time instead of four and fuses each multiply with
-// the add that follows it; both copies compute every sample with the same
-// steps, so their samples differ only by that rounding. Audio thread.
+// is added in turn to the running sum, and the sum is written back once,
+// a vector of samples at a time: four in the portable copy, eight with each
+// multiply fused into the add that follows it in the wide one. Both copies
+// compute every sample with the same steps, so their samples differ only by
+// that rounding. Audio thread.
 
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -31,6 +32,7 @@ struct SteadyReading
 /** Adds, for each of numSamples samples (1 to kMaxSubBlock), reading 0 times its
     level, then reading 1 times its level, and so on, to buffer[i]; then
     updates each reading's phase, wrapped flag and last sample. */
-void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples) noexcept;
+void addSteadyReadings (float* buffer, SteadyReading* readings, int count, int numSamples,
+                        DspCopy copy = chosenDspCopy()) noexcept;
 
 } // namespace tonequill

@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
 
 namespace
 {
-    /** The parameter indices of each kind: attack, decay, sustain, release (-1: none). */
-    constexpr std::array<std::array<int, 4>, 3> kParameterIndices { {
-        { Param::aAmpEnv, Param::dAmpEnv, Param::sAmpEnv, Param::rAmpEnv },
-        { Param::aFilEnv, Param::dFilEnv, Param::sFilEnv, Param::rFilEnv },
-        { Param::aModEnv, Param::dModEnv, -1, -1 },
-    } };
-
     constexpr double kQuickReleaseMultiplier = 0.9990102798384551; // 0.5^(1/700): 2 falls to 1 in 700 samples
     constexpr double kLongestSegment = 1 << 30;                    // samples; keeps counters in range
 
@@ -27,32 +19,52 @@ namespace
     }
 
     int samplesToCount (double samples) noexcept { return (int) (samples + 1.0); }
+
+    /** A block of one segment's curve, whose state is multiplied by m every
+        sample: output i is level (s x m^(i + 1)) when the state steps before
+        each sample, level (s x m^i) when after. Four running products, four
+        samples apart, stand in for the one, so that no multiply waits for
+        the one before it; they differ from stepping one by one only in the
+        last bits of a double, far below the float written. Returns the
+        state after the block's steps. */
+    template <bool stepFirst, typename Level>
+    double runCurve (double s, double m, float* output, int numSamples, Level level) noexcept
+    {
+        constexpr int kChains = 4;
+        double c[kChains];
+        c[0] = stepFirst ? s * m : s;
+
+        for (int k = 1; k < kChains; ++k)
+            c[k] = c[k - 1] * m;
+
+        const double m2 = m * m, step = m2 * m2;
+        double last = c[0];
+        int i = 0;
+
+        for (; i + kChains <= numSamples; i += kChains)
+        {
+            for (int k = 0; k < kChains; ++k)
+                output[i + k] = level (c[k]);
+
+            last = c[kChains - 1];
+
+            for (int k = 0; k < kChains; ++k)
+                c[k] *= step;
+        }
+
+        for (int k = 0; i < numSamples; ++i, ++k)
+        {
+            output[i] = level (c[k]);
+            last = c[k];
+        }
+
+        return stepFirst ? last : last * m;
+    }
 }
 
 SynthEnvelope::SynthEnvelope (Kind envelopeKind)
     : kind (envelopeKind)
 {
-}
-
-bool SynthEnvelope::handlesParameter (int index) const noexcept
-{
-    const auto& indices = kParameterIndices[(size_t) kind];
-    return index >= 0 && std::find (indices.begin(), indices.end(), index) != indices.end();
-}
-
-void SynthEnvelope::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    const auto& indices = kParameterIndices[(size_t) kind];
-    const float value = record.getValue();
-
-    if (record.index == indices[0])
-        setAttackTime (value);
-    else if (record.index == indices[1])
-        setDecayTime (value);
-    else if (record.index == indices[2])
-        setSustain (value, ramped);
-    else if (record.index == indices[3])
-        setReleaseTime (value);
 }
 
 void SynthEnvelope::setSampleRate (double newSampleRate) noexcept
@@ -295,20 +307,17 @@ bool SynthEnvelope::render (float* output, int numSamples) noexcept
         switch (stage)
         {
             case attackStage:
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    s *= attackMultiplier;
-                    output[i] = (float) (s - kAttackCurve);
-                }
+                s = runCurve<true> (s, attackMultiplier, output, numSamples,
+                                    [] (double x) noexcept { return (float) (x - kAttackCurve); });
                 break;
 
             case decayStage:
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    s *= decayMultiplier;
-                    output[i] = (float) ((s - kCurve) * decaySpan + sustain);
-                }
+            {
+                const double span = decaySpan, held = sustain;
+                s = runCurve<true> (s, decayMultiplier, output, numSamples,
+                                    [span, held] (double x) noexcept { return (float) ((x - kCurve) * span + held); });
                 break;
+            }
 
             case sustainStage:
                 std::fill (output, output + numSamples, (float) sustain);
@@ -316,18 +325,18 @@ bool SynthEnvelope::render (float* output, int numSamples) noexcept
 
             case releaseStage:
             default:
+            {
                 if (samplesLeft <= 0)
                 {
                     std::fill (output, output + numSamples, 0.0f);
                     break;
                 }
 
-                for (int i = 0; i < numSamples; ++i)
-                {
-                    output[i] = (float) ((s - releaseCurve) * releaseStartLevel);
-                    s *= releaseMultiplier;
-                }
+                const double curve = releaseCurve, from = releaseStartLevel;
+                s = runCurve<false> (s, releaseMultiplier, output, numSamples,
+                                     [curve, from] (double x) noexcept { return (float) ((x - curve) * from); });
                 break;
+            }
         }
 
         state = s;

@@ -14,7 +14,7 @@
 // thread, allocation-free.
 
 #include "DspBlock.h"
-#include "engine/parameters/SynthParameter.h"
+#include "ParameterRamp.h"
 
 namespace tonequill
 {
@@ -35,14 +35,8 @@ public:
     /** Recomputes the segment lengths from their times; 0 counts as 44,100 Hz. */
     void setSampleRate (double sampleRate) noexcept;
 
-    /** Audio thread: the times (milliseconds) and sustain of this kind of
-        envelope: amp 27 to 30, filter 22 to 25, modulation 31 and 32. Other
-        indices are ignored. ramped: the amp sustain glides over 1,000 samples. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
-
-    /** Whether setParameter acts on the index for this kind. */
-    bool handlesParameter (int index) const noexcept;
-
+    /** Audio thread: the segments' times in milliseconds and the sustain
+        level (0 to 1); ramped: the sustain glides over 1,000 samples. */
     void setAttackTime (double milliseconds) noexcept;
     void setDecayTime (double milliseconds) noexcept;
     void setReleaseTime (double milliseconds) noexcept;

@@ -8,9 +8,7 @@
 #include "CutoffLaw.h"
 #include "FilterLanes.h"
 #include "FilterStep.h"
-#include "ProcessorCopies.h"
 #include "VectorMath.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -27,8 +25,6 @@ namespace
     constexpr float kWheelStep = 1.0f / (float) kRampLengthSamples;
     constexpr int kLanes = 4;
 
-    /** Upper clamp of g by type 1 to 4 (index 0 stands for anything below 1). */
-    constexpr float kUpperCoefficients[] = { 0.8407226f, 0.8407226f, 0.8407226f, 0.3464f, 0.4f };
 }
 
 //==============================================================================
@@ -51,11 +47,6 @@ void SynthFilter::setModulationBuffers (const float* filterEnvelope, const float
     envelopeBuffer = filterEnvelope != nullptr ? filterEnvelope : kSilentBlock;
     globalLfoBuffer = globalLfo != nullptr ? globalLfo : kSilentBlock;
     voiceLfoBuffer = voiceLfo != nullptr ? voiceLfo : kSilentBlock;
-}
-
-float SynthFilter::getUpperCoefficient (int filterType) noexcept
-{
-    return kUpperCoefficients[(size_t) std::clamp (filterType, 0, (int) std::size (kUpperCoefficients) - 1)];
 }
 
 float SynthFilter::computeCoefficient (float s, float scale, float upperLimit) noexcept
@@ -96,64 +87,59 @@ void SynthFilter::updateModulationFlag() noexcept
 }
 
 //==============================================================================
-void SynthFilter::setParameter (const SynthParameter& record, bool ramped) noexcept
+void SynthFilter::setType (int newType) noexcept
 {
-    const float value = record.getValue();
+    type = std::clamp (newType, 1, kNumTypes);
+    updateCoefficient();
+}
 
-    switch (record.index)
+void SynthFilter::setKeyTracking (bool on) noexcept
+{
+    keyTracking = on;
+    updateCoefficient();
+}
+
+void SynthFilter::setCutoff (float newCutoff, bool ramped) noexcept
+{
+    cutoff.follow (newCutoff, ramped);
+    updateLimitedAmount();
+    updateModulationFlag();
+    updateCoefficient();
+}
+
+void SynthFilter::setResonance (float newResonance) noexcept
+{
+    resonance = newResonance;
+    updateResonance();
+}
+
+void SynthFilter::setHeldLevel (float level) noexcept
+{
+    heldLevel = level;
+    contribution = level * limitedAmount;
+    updateCoefficient();
+}
+
+void SynthFilter::setEnvelopeAmount (float amount, bool ramped) noexcept
+{
+    envelopeAmount.follow (amount, ramped);
+    updateLimitedAmount();
+
+    if (! ramped && amount == 0.0f)
     {
-        case Param::filterType:
-            type = std::clamp ((int) value, (int) twoStageLowPass, (int) bandPass);
-            updateCoefficient();
-            break;
-
-        case Param::key:
-            keyTracking = value > 0.0f;
-            updateCoefficient();
-            break;
-
-        case Param::cutoff:
-            cutoff.follow (value, ramped);
-            updateLimitedAmount();
-            updateModulationFlag();
-            updateCoefficient();
-            break;
-
-        case Param::res:
-            resonance = value;
-            updateResonance();
-            break;
-
-        case Param::sFilEnv:
-            heldLevel = value;
-            contribution = value * limitedAmount;
-            updateCoefficient();
-            break;
-
-        case Param::fEnvAmt:
-            envelopeAmount.follow (value, ramped);
-            updateLimitedAmount();
-
-            if (! ramped && value == 0.0f)
-            {
-                // No envelope any more: hold still where the envelope is.
-                limitedAmount = 0.0f;
-                contribution = 0.0f;
-                stopFollowing = true;
-            }
-            else
-            {
-                following = true;
-                stopFollowing = false;
-            }
-
-            updateModulationFlag();
-            updateCoefficient();
-            break;
-
-        default:
-            break;
+        // No envelope any more: hold still where the envelope is.
+        limitedAmount = 0.0f;
+        contribution = 0.0f;
+        stopFollowing = true;
     }
+    else
+    {
+        following = true;
+        stopFollowing = false;
+    }
+
+    updateModulationFlag();
+    updateCoefficient();
 }
 
 void SynthFilter::setNumChannels (int channels) noexcept
@@ -267,15 +253,15 @@ void SynthFilter::clearState() noexcept
 }
 
 //==============================================================================
-void SynthFilter::prepareBlock (Controls& c, int numSamples) noexcept
+void SynthFilter::prepareBlock (Controls& c, int numSamples, DspCopy copy) noexcept
 {
-    if (! prepareCoefficients (c, numSamples))
+    if (! prepareCoefficients (c, numSamples, copy))
         fillStandingResonance (c);
 
     fillResonanceControls (c);
 }
 
-bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
+bool SynthFilter::prepareCoefficients (Controls& c, int numSamples, DspCopy copy) noexcept
 {
     const float globalScale = globalLfoRoute ? 1.0f : 0.0f;
     const float voiceScale = voiceLfoRoute ? 1.0f : 0.0f;
@@ -345,7 +331,7 @@ bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
             vec::store (c.coefficient + i, s);
         }
 
-        coefficientsInPlace (c.coefficient, kMaxSubBlock, scale, upper);
+        coefficientsInPlace (c.coefficient, kMaxSubBlock, scale, upper, copy);
 
         coefficient = c.coefficient[numSamples - 1];
     }
@@ -355,7 +341,7 @@ bool SynthFilter::prepareCoefficients (Controls& c, int numSamples) noexcept
         {
             const CutoffSum sum { getStaticCutoff() + (following ? 0.0f : contribution), following ? limitedAmount : 0.0f,
                                   globalScale, voiceScale, envelopeBuffer, globalLfoBuffer, voiceLfoBuffer, scale, upper };
-            coefficientsOfSum (c.coefficient, sum);
+            coefficientsOfSum (c.coefficient, sum, copy);
             coefficient = c.coefficient[numSamples - 1];
         }
         else
@@ -446,84 +432,98 @@ namespace
     constexpr float kIdleK = FilterLanes::kIdleK;
 }
 
-template <int outputType, int channels>
-TONEQUILL_FUSED_COPY
-void SynthFilter::runStage (const Controls& c, float* const* buffers, int numSamples) noexcept
+template <SynthFilter::Output output, int channels>
+struct SynthFilter::RunStage
 {
-    // Lanes: left, right; the other two stand idle. The states live in registers for the block.
-    Float4 lp { state[0].lowPass, state[1].lowPass, 0.0f, 0.0f };
-    Float4 bp { state[0].bandPass, state[1].bandPass, 0.0f, 0.0f };
-    Float4 hp { state[0].highPass, state[1].highPass, 0.0f, 0.0f };
-    float* const left = buffers[0];
-    float* const right = channels > 1 ? buffers[1] : buffers[0];
-    const float rightLane = channels > 1 ? 1.0f : 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
+    /** The stage over its channels: lanes left, right; the other two stand idle.
+        The states live in registers for the block. */
+    template <typename Lanes>
+    static void run (SynthFilter& f, const Controls& c, float* const* buffers, int numSamples) noexcept
     {
-        const float g = c.coefficient[i], k = c.feedback[i], d = c.damping[i], scale = c.inputScale[i];
-        const Float4 gs { g, g * rightLane, kIdleG, kIdleG };
-        const Float4 ks { k, channels > 1 ? k : kIdleK, kIdleK, kIdleK };
-        const Float4 input = Float4 { left[i], channels > 1 ? right[i] : 0.0f, 0.0f, 0.0f } * scale;
+        Float4 lp { f.state[0].lowPass, f.state[1].lowPass, 0.0f, 0.0f };
+        Float4 bp { f.state[0].bandPass, f.state[1].bandPass, 0.0f, 0.0f };
+        Float4 hp { f.state[0].highPass, f.state[1].highPass, 0.0f, 0.0f };
+        float* const left = buffers[0];
+        float* const right = channels > 1 ? buffers[1] : buffers[0];
+        const float rightLane = channels > 1 ? 1.0f : 0.0f;
 
-        const Float4 ds = vec::splat (d);
-        stepLanes (lp, bp, hp, input, gs, ks, ds);
-        stepLanes (lp, bp, hp, input, gs, ks, ds);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float g = c.coefficient[i], k = c.feedback[i], d = c.damping[i], scale = c.inputScale[i];
+            const Float4 gs { g, g * rightLane, kIdleG, kIdleG };
+            const Float4 ks { k, channels > 1 ? k : kIdleK, kIdleK, kIdleK };
+            const Float4 input = Float4 { left[i], channels > 1 ? right[i] : 0.0f, 0.0f, 0.0f } * scale;
 
-        const Float4 out = (outputType == highPass ? hp : outputType == bandPass ? bp : lp) * kOutputScale;
-        left[i] = out[0];
+            const Float4 ds = vec::splat (d);
+            stepLanes<Lanes> (lp, bp, hp, input, gs, ks, ds);
+            stepLanes<Lanes> (lp, bp, hp, input, gs, ks, ds);
+
+            const Float4 out = (output == highPassOutput ? hp : output == bandPassOutput ? bp : lp) * kOutputScale;
+            left[i] = out[0];
+
+            if constexpr (channels > 1)
+                right[i] = out[1];
+        }
+
+        f.state[0] = { lp[0], bp[0], hp[0] };
 
         if constexpr (channels > 1)
-            right[i] = out[1];
+            f.state[1] = { lp[1], bp[1], hp[1] };
     }
+};
 
-    state[0] = { lp[0], bp[0], hp[0] };
-
-    if constexpr (channels > 1)
-        state[1] = { lp[1], bp[1], hp[1] };
-}
-
-void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples) noexcept
+void SynthFilter::runOneStage (const Controls& c, float* const* buffers, int numSamples, DspCopy copy) noexcept
 {
     const bool stereo = numChannels > 1;
 
-    switch (type)
+    switch (getTraits (type).output)
     {
-        case highPass: stereo ? runStage<highPass, 2> (c, buffers, numSamples) : runStage<highPass, 1> (c, buffers, numSamples); break;
-        case bandPass: stereo ? runStage<bandPass, 2> (c, buffers, numSamples) : runStage<bandPass, 1> (c, buffers, numSamples); break;
-        default:       stereo ? runStage<lowPass, 2> (c, buffers, numSamples) : runStage<lowPass, 1> (c, buffers, numSamples); break;
+        case highPassOutput:
+            stereo ? runCopy<RunStage<highPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<highPassOutput, 1>> (copy, *this, c, buffers, numSamples);
+            break;
+        case bandPassOutput:
+            stereo ? runCopy<RunStage<bandPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<bandPassOutput, 1>> (copy, *this, c, buffers, numSamples);
+            break;
+        case lowPassOutput:
+            stereo ? runCopy<RunStage<lowPassOutput, 2>> (copy, *this, c, buffers, numSamples)
+                   : runCopy<RunStage<lowPassOutput, 1>> (copy, *this, c, buffers, numSamples);
+            break;
     }
 }
 
-void SynthFilter::process (float* const* channels, int numSamples) noexcept
+void SynthFilter::process (float* const* channels, int numSamples, DspCopy copy) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
 
     Controls controls;
-    prepareBlock (controls, numSamples);
-    runOneStage (controls, channels, numSamples);
+    prepareBlock (controls, numSamples, copy);
+    runOneStage (controls, channels, numSamples, copy);
     finishBlock (numSamples);
 }
 
-void SynthFilter::prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept
+void SynthFilter::prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2,
+                                 int numSamples, DspCopy copy) noexcept
 {
     const bool shared = second.hasCoefficientOf (first);
-    first.prepareBlock (c1, numSamples);
+    first.prepareBlock (c1, numSamples, copy);
 
     if (shared)
         second.prepareBlockFrom (c2, c1, first, numSamples);
     else
-        second.prepareBlock (c2, numSamples);
+        second.prepareBlock (c2, numSamples, copy);
 }
 
 void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int numStages,
-                                 float* const* channels, int numSamples) noexcept
+                                 float* const* channels, int numSamples, DspCopy copy) noexcept
 {
     // A one-channel voice may give an array of one pointer.
     const Chain chain { &first, &second, numStages, { channels[0], first.numChannels > 1 ? channels[1] : nullptr } };
-    processChains (&chain, 1, numSamples);
+    processChains (&chain, 1, numSamples, copy);
 }
 
-void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept
+void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int numSamples, DspCopy copy) noexcept
 {
     using VoiceInput = FilterLanes::VoiceInput;
     constexpr int kVoicesPerPair = FilterLanes::kVoicesPerPair;
@@ -558,13 +558,13 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             Controls& c1 = controls[h][0];
             Controls& c2 = controls[h][1];
             const bool shared = second.hasCoefficientOf (first);
-            const bool firstRamped = first.prepareCoefficients (c1, numSamples);
+            const bool firstRamped = first.prepareCoefficients (c1, numSamples, copy);
             bool secondRamped = false;
 
             if (shared)
                 second.coefficient = first.coefficient;
             else
-                secondRamped = second.prepareCoefficients (c2, numSamples);
+                secondRamped = second.prepareCoefficients (c2, numSamples, copy);
 
             // A one-channel voice takes silence on the right: its right lanes stay at 0.
             const bool stereo = first.numChannels > 1;
@@ -601,10 +601,10 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             }
         }
 
-        block.layOutPair (pair, inputs[0], inputs[1], numSamples);
+        block.layOutPair (pair, inputs[0], inputs[1], numSamples, copy);
     }
 
-    block.runSteps (count, numSamples);
+    block.runSteps (count, numSamples, copy);
 
     // Only a single stage gives its high-pass output: the states keep theirs.
     for (int pair = 0; pair < pairs; ++pair)
@@ -639,16 +639,16 @@ void SynthFilter::runLowPassGroup (const Chain* const* chains, int count, int nu
             second.finishBlock (numSamples);
         }
 
-        block.copyOutPair (pair, channels, numSamples);
+        block.copyOutPair (pair, channels, numSamples, copy);
     }
 }
 
-void SynthFilter::processChains (const Chain* chains, int count, int numSamples) noexcept
+void SynthFilter::processChains (const Chain* chains, int count, int numSamples, DspCopy copy) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
     jassert (count <= kMaxChains);
 
-    // Chains of two low-pass stages run side by side, in groups of up to six;
+    // Chains of two low-pass outputs run side by side, in groups of up to six;
     // any other chain runs alone, stage after stage.
     const Chain* lowPassChains[kMaxChains];
     int numLowPass = 0;
@@ -661,14 +661,14 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples)
 
         if (chain.numStages < 2)
         {
-            first.process (chain.channels, numSamples);
+            first.process (chain.channels, numSamples, copy);
         }
-        else if (first.type == highPass || first.type == bandPass)
+        else if (getTraits (first.type).output != lowPassOutput)
         {
             Controls c1, c2;
-            prepareStages (first, second, c1, c2, numSamples);
-            first.runOneStage (c1, chain.channels, numSamples);
-            second.runOneStage (c2, chain.channels, numSamples);
+            prepareStages (first, second, c1, c2, numSamples, copy);
+            first.runOneStage (c1, chain.channels, numSamples, copy);
+            second.runOneStage (c2, chain.channels, numSamples, copy);
             first.finishBlock (numSamples);
             second.finishBlock (numSamples);
         }
@@ -679,7 +679,7 @@ void SynthFilter::processChains (const Chain* chains, int count, int numSamples)
     }
 
     for (int done = 0; done < numLowPass; done += FilterLanes::kVoicesPerGroup)
-        runLowPassGroup (lowPassChains + done, std::min (FilterLanes::kVoicesPerGroup, numLowPass - done), numSamples);
+        runLowPassGroup (lowPassChains + done, std::min (FilterLanes::kVoicesPerGroup, numLowPass - done), numSamples, copy);
 }
 
 } // namespace tonequill

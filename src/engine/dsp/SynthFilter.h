@@ -17,9 +17,11 @@
 // Threads: setSampleRate and setModulationBuffers before rendering;
 // everything else on the audio thread, allocation-free.
 
+#include <iterator>
 #include "CutoffLaw.h"
 #include "DspBlock.h"
-#include "engine/parameters/SynthParameter.h"
+#include "ParameterRamp.h"
+#include "ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -27,7 +29,18 @@ namespace tonequill
 class SynthFilter
 {
 public:
+    /** The filter types, 1 to kNumTypes; each one's traits are a row of the table below the class. */
     enum Type { twoStageLowPass = 1, lowPass = 2, highPass = 3, bandPass = 4 };
+    static constexpr int kNumTypes = bandPass;
+
+    /** What a stage gives out. */
+    enum Output { lowPassOutput, bandPassOutput, highPassOutput };
+
+    /** A type's stages in the voice (the second one a low-pass), the output of its first stage and its clamp of g. */
+    struct TypeTraits { int stages; Output output; float upperCoefficient; };
+
+    /** The traits of a type; a type out of range counts as the nearest one. */
+    static inline const TypeTraits& getTraits (int type) noexcept;
 
     static constexpr float kMaxCutoffInput = CutoffLaw::kMaxInput;     // s never exceeds this
     static constexpr float kMinCoefficient = CutoffLaw::kMinCoefficient;
@@ -44,10 +57,24 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** filterType, key (tracking on while above 0), cutoff and fEnvAmt
-        (ramped or at once), res, and sFilEnv, which the voice hands over only
-        while the filter envelope holds its sustain. Other indices are ignored. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+    /** The type (Type); one out of range is the nearest type. */
+    void setType (int type) noexcept;
+
+    /** Key tracking on or off (its factor: updateKeyTracking). */
+    void setKeyTracking (bool on) noexcept;
+
+    /** The normalised cutoff (0 to 0.96), ramped over 1,000 samples or at once. */
+    void setCutoff (float cutoff, bool ramped) noexcept;
+
+    /** The resonance, 0 to 1. */
+    void setResonance (float resonance) noexcept;
+
+    /** The filter envelope's amount on the cutoff, ramped or at once. An
+        amount of exactly 0 at once holds the filter where the envelope is. */
+    void setEnvelopeAmount (float amount, bool ramped) noexcept;
+
+    /** The level the envelope holds (its sustain), while it holds it. */
+    void setHeldLevel (float level) noexcept;
 
     /** 1 or 2 channels; the state is cleared. */
     void setNumChannels (int numChannels) noexcept;
@@ -80,11 +107,11 @@ public:
     void clearState() noexcept;
 
     /** Filters numSamples (at most kMaxSubBlock) of the voice's channels in place. */
-    void process (float* const* channels, int numSamples) noexcept;
+    void process (float* const* channels, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** Runs one stage, or two in series, over the channels (the first stage's channel count). */
     static void processStages (SynthFilter& first, SynthFilter& second, int numStages,
-                               float* const* channels, int numSamples) noexcept;
+                               float* const* channels, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** One voice's filter: its stages and the channels they run over. */
     struct Chain
@@ -100,13 +127,13 @@ public:
     /** Runs up to kMaxChains voices' filters, each as processStages would; the
         voices' chains of two low-pass stages run side by side, so that one
         voice's chain of dependent steps does not wait for another's. */
-    static void processChains (const Chain* chains, int count, int numSamples) noexcept;
+    static void processChains (const Chain* chains, int count, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** The coefficient for a normalised cutoff s with the given scale and upper clamp. */
     static float computeCoefficient (float s, float scale, float upperLimit) noexcept;
 
     /** The upper clamp of g for a filter type. */
-    static float getUpperCoefficient (int type) noexcept;
+    static float getUpperCoefficient (int type) noexcept { return getTraits (type).upperCoefficient; }
 
     //==============================================================================
     float getCoefficient() const noexcept           { return coefficient; }
@@ -149,14 +176,14 @@ private:
     }
 
     /** The block's per-sample values, ramps advanced; afterwards the held terms. */
-    void prepareBlock (Controls& controls, int numSamples) noexcept;
+    void prepareBlock (Controls& controls, int numSamples, DspCopy copy) noexcept;
     void finishBlock (int numSamples) noexcept;
 
     /** The block's coefficients, ramps advanced; with a ramp, the damping and
         input scale too (returns true), which otherwise stand at their values
         and are left unfilled. The lanes of two low-pass stages compute the
         feedback as they lay out. */
-    bool prepareCoefficients (Controls& controls, int numSamples) noexcept;
+    bool prepareCoefficients (Controls& controls, int numSamples, DspCopy copy) noexcept;
     void fillStandingResonance (Controls& controls) const noexcept;
 
     /** Whether this stage's coefficient follows exactly the other's this
@@ -169,15 +196,15 @@ private:
     void prepareResonanceFor (Controls& controls, const SynthFilter& from) noexcept;
     void fillResonanceControls (Controls& controls) const noexcept;
 
-    template <int outputType, int channels>
-    void runStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+    template <Output output, int channels> struct RunStage;
 
-    static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2, int numSamples) noexcept;
+    static void prepareStages (SynthFilter& first, SynthFilter& second, Controls& c1, Controls& c2,
+                               int numSamples, DspCopy copy) noexcept;
 
     /** Up to six voices' chains of two low-pass stages, side by side (see the .cpp's lane layout). */
-    static void runLowPassGroup (const Chain* const* chains, int count, int numSamples) noexcept;
+    static void runLowPassGroup (const Chain* const* chains, int count, int numSamples, DspCopy copy) noexcept;
 
-    void runOneStage (const Controls& controls, float* const* buffers, int numSamples) noexcept;
+    void runOneStage (const Controls& controls, float* const* buffers, int numSamples, DspCopy copy) noexcept;
 
     const float* envelopeBuffer;
     const float* globalLfoBuffer;
@@ -217,5 +244,20 @@ private:
 
     ChannelState state[kMaxChannels];
 };
+
+/** The types' traits, by type from 1: its stages, its first stage's output, its clamp of g. */
+inline constexpr SynthFilter::TypeTraits kFilterTypeTraits[] = {
+    { 2, SynthFilter::lowPassOutput,  0.8407226f },   // two low-pass stages
+    { 1, SynthFilter::lowPassOutput,  0.8407226f },   // low-pass
+    { 1, SynthFilter::highPassOutput, 0.3464f },      // high-pass
+    { 1, SynthFilter::bandPassOutput, 0.4f },         // band-pass
+};
+
+static_assert (std::size (kFilterTypeTraits) == SynthFilter::kNumTypes);
+
+inline const SynthFilter::TypeTraits& SynthFilter::getTraits (int type) noexcept
+{
+    return kFilterTypeTraits[(size_t) (type < 1 ? 1 : type > kNumTypes ? kNumTypes : type) - 1];
+}
 
 } // namespace tonequill

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <juce_core/juce_core.h>
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -16,6 +15,38 @@ namespace
 
     /** A usable rate: not negative, and 0 for anything that is not a number. */
     float sanitiseRate (float hertz) noexcept { return std::isfinite (hertz) && hertz > 0.0f ? hertz : 0.0f; }
+
+    /** A table wave at a standing increment and depth: sample i reads at
+        start + i x increment, brought into the cycle. Returns where the
+        block's last sample moves the phase to, not yet brought into it. */
+    struct SteadyWave
+    {
+        template <typename Lanes>
+        static float run (const float* table, float* output, int numSamples, float start, float increment, float depth) noexcept
+        {
+            using V = typename Lanes::Float;
+            constexpr int kWidth = Lanes::kWidth;
+
+            for (int i = 0; i < numSamples; i += kWidth)
+            {
+                V p = vec::ramp<V> ((float) i, 1.0f) * increment + start;
+                p -= vec::toFloat (vec::toInt (p * (1.0f / kLength))) * kLength;
+                const auto n = vec::toInt (p);
+                const V x = p - vec::toFloat (n);
+                V a, c;
+                vec::loadPairs (table, n, a, c);
+                const V value = (a + (c - a) * x) * depth;
+
+                if (i + kWidth <= numSamples)
+                    vec::store (output + i, value);
+                else
+                    for (int k = 0; i + k < numSamples; ++k)
+                        output[i + k] = value[k];
+            }
+
+            return (float) numSamples * increment + start;
+        }
+    };
 }
 
 SynthLFO::SynthLFO (const LfoTables& lfoTables, std::uint32_t randomSeed)
@@ -34,18 +65,6 @@ void SynthLFO::setSampleRate (double sampleRate) noexcept
 }
 
 //==============================================================================
-void SynthLFO::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    switch (record.index)
-    {
-        case Param::lfoWave:    setWave ((int) record.getValue()); break;
-        case Param::lfoAmt:     setAmount (record.getValue(), ramped); break;
-        case Param::lfoRate:
-        case Param::chorusRate: setRate (record.getValue()); break;
-        default:                break;
-    }
-}
-
 void SynthLFO::setWave (int newWave) noexcept
 {
     if (newWave < 0 || newWave > kRandomWave)
@@ -222,7 +241,7 @@ void SynthLFO::renderWith (float* output, int numSamples) noexcept
     }
 }
 
-void SynthLFO::render (float* output, int numSamples) noexcept
+void SynthLFO::render (float* output, int numSamples, DspCopy copy) noexcept
 {
     jassert (numSamples > 0 && numSamples <= kMaxSubBlock);
 
@@ -238,28 +257,16 @@ void SynthLFO::render (float* output, int numSamples) noexcept
         return;
     }
 
-    // Steady: depth and increment stand for the block.
-    const float* const t = table;
-    const float d = depth;
-    const float inc = increment;
-    float p = phase;
+    // Steady: depth and increment stand for the block; the wave is read in vectors.
+    float p = runCopy<SteadyWave> (copy, table, output, numSamples, phase, increment, depth);
 
-    for (int i = 0; i < numSamples; ++i)
+    if (p >= kLength)
     {
-        const int n = (int) p;
-        const float x = p - (float) n;
-        output[i] = (t[n] + (t[n + 1] - t[n]) * x) * d;
-        p += inc;
-
-        if (p >= kLength)
-        {
-            p -= kLength;
-
-            if (p >= kLength)
-                p = std::fmod (p, kLength);
-
+        // A wrap draws the next random value, as it does sample by sample.
+        for (float wraps = std::floor (p / kLength); wraps > 0.0f; wraps -= 1.0f)
             drawNextRandom();
-        }
+
+        p = std::fmod (p, kLength);
     }
 
     phase = p;

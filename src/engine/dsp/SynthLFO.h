@@ -15,8 +15,9 @@
 #include <cstdint>
 #include "DspBlock.h"
 #include "LfoTables.h"
+#include "ProcessorCopies.h"
+#include "ParameterRamp.h"
 #include "RandomSource.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -40,11 +41,13 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** lfoWave, lfoAmt (ramped or at once), lfoRate and chorusRate (hertz). Other indices are ignored. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
-
+    /** The wave: 1 to 5 a table, 6 random sample-and-hold; anything else keeps the wave. */
     void setWave (int wave) noexcept;
+
+    /** The rate in hertz. */
     void setRate (float hertz) noexcept;
+
+    /** The amount (its cube the depth), ramped over 1,000 samples or at once. */
     void setAmount (float amount, bool ramped) noexcept;
 
     /** The mod wheel's contribution to the amount or to the rate; ramped over
@@ -61,7 +64,7 @@ public:
     void resetPhase() noexcept;
 
     /** numSamples (at most kMaxSubBlock) values from -depth to depth. */
-    void render (float* output, int numSamples) noexcept;
+    void render (float* output, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     /** Keeps time without rendering: the phase moves numSamples increments on. */
     void advance (int numSamples) noexcept;

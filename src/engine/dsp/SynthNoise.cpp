@@ -2,111 +2,131 @@
 
 #include <algorithm>
 #include "ProcessorCopies.h"
-#include "engine/parameters/SynthParameters.h"
+#include "VectorMath.h"
 
 namespace tonequill
 {
 
-#if TONEQUILL_X86_COPIES
 namespace
 {
-
-    /** One xorshift step of eight generators side by side. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256i stepEight (__m256i x) noexcept
+    /** One xorshift step of each lane's generator (RandomSource4's). */
+    template <typename U>
+    inline U step (U x) noexcept
     {
-        x = _mm256_xor_si256 (x, _mm256_slli_epi32 (x, 13));
-        x = _mm256_xor_si256 (x, _mm256_srli_epi32 (x, 17));
-        return _mm256_xor_si256 (x, _mm256_slli_epi32 (x, 5));
+        x ^= x << 13;
+        x ^= x >> 17;
+        return x ^ (x << 5);
     }
 
     /** (r - 2^30) x 2^-30 for each state's r, as RandomSource4 gives it. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 toBipolar (__m256i x) noexcept
+    template <typename V, typename U>
+    inline V toBipolar (U x) noexcept
     {
         constexpr int kHalfRange = 1 << 30;
         constexpr float kScale = 1.0f / (float) kHalfRange;
-        const __m256i r = _mm256_sub_epi32 (_mm256_srli_epi32 (x, 1), _mm256_set1_epi32 (kHalfRange));
-        return _mm256_mul_ps (_mm256_cvtepi32_ps (r), _mm256_set1_ps (kScale));
+        return vec::toFloat ((vec::IntOf<V>) (x >> 1) - kHalfRange) * kScale;
     }
 
-    /** Four gains, in both halves. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 gainsOfFour (const float* levels, float standing, int i) noexcept
+    /** The noise's whole fours from start on, one draw per channel's four
+        samples, a stereo voice's channels taking turns. Returns the samples
+        done; generator holds the state after them. */
+    inline int addFours (RandomSource4& generator, float* left, float* right, bool stereo, const float* levels,
+                         float standing, const float (&g)[4], int start, int numSamples) noexcept
     {
-        if (levels == nullptr)
-            return _mm256_set1_ps (standing);
+        const float g00 = g[0], g01 = g[1], g10 = g[2], g11 = g[3];
+        int i = start;
 
-        const __m128 four = _mm_loadu_ps (levels + i);
-        return _mm256_insertf128_ps (_mm256_castps128_ps256 (four), four, 1);
-    }
-
-    /** The stereo loop eight samples at a time, for processors with AVX2.
-        The four-lane generator draws twice per four samples: the states of
-        the two draws sit side by side in one register, [s1 | s2] for the
-        first four samples, and two steps of all eight lanes give [s3 | s4]
-        for the next four, so that the values are the four-lane loop's, in
-        its order. Every sample is computed with that loop's steps (no fused
-        multiply-adds), so the two give the same samples. Returns the samples
-        done, a multiple of eight; generator holds the state after them. */
-    __attribute__ ((target ("avx2"), optimize ("fp-contract=off")))
-    int addStereoEights (RandomSource4& generator, float* left, float* right, const float* levels, float standing,
-                         const float (&g)[4], int numSamples) noexcept
-    {
-        const int whole = numSamples - numSamples % 8;
-
-        if (whole == 0)
-            return 0;
-
-        const auto s0 = generator.getState();
-        auto s1 = s0;
-        s1 ^= s1 << 13;
-        s1 ^= s1 >> 17;
-        s1 ^= s1 << 5;
-        const __m128i s1i = (__m128i) s1;
-        const __m256i previous = _mm256_inserti128_si256 (_mm256_castsi128_si256 ((__m128i) s0), s1i, 1);
-        __m256i pair = stepEight (previous);   // [s1 | s2]
-        __m256i next = pair;
-
-        const __m256 g00 = _mm256_set1_ps (g[0]), g01 = _mm256_set1_ps (g[1]);
-        const __m256 g10 = _mm256_set1_ps (g[2]), g11 = _mm256_set1_ps (g[3]);
-
-        for (int i = 0; i < whole; i += 8)
+        for (; i + 4 <= numSamples; i += 4)
         {
-            next = stepEight (stepEight (pair));   // [s3 | s4]
-            const __m256 early = _mm256_mul_ps (toBipolar (pair), gainsOfFour (levels, standing, i));
-            const __m256 late = _mm256_mul_ps (toBipolar (next), gainsOfFour (levels, standing, i + 4));
-            const __m256 first = _mm256_permute2f128_ps (early, late, 0x20);    // the first draws of samples i to i + 7
-            const __m256 second = _mm256_permute2f128_ps (early, late, 0x31);   // and the second ones
+            const Float4 gain = levels != nullptr ? vec::load (levels + i) : vec::splat (standing);
+            const Float4 first = generator.nextBipolar() * gain;
 
-            __m256 l = _mm256_loadu_ps (left + i);
-            l = _mm256_add_ps (l, _mm256_mul_ps (first, g00));
-            l = _mm256_add_ps (l, _mm256_mul_ps (second, g10));
-            _mm256_storeu_ps (left + i, l);
+            if (! stereo)
+            {
+                vec::store (left + i, vec::load (left + i) + first * g00);
+                continue;
+            }
 
-            __m256 r = _mm256_loadu_ps (right + i);
-            r = _mm256_add_ps (r, _mm256_mul_ps (first, g01));
-            r = _mm256_add_ps (r, _mm256_mul_ps (second, g11));
-            _mm256_storeu_ps (right + i, r);
-
-            pair = stepEight (stepEight (next));
+            const Float4 second = generator.nextBipolar() * gain;
+            vec::store (left + i, vec::load (left + i) + first * g00 + second * g10);
+            vec::store (right + i, vec::load (right + i) + first * g01 + second * g11);
         }
 
-        generator.setState ((RandomSource4::UInt4) _mm256_extracti128_si256 (next, 1));
-        return whole;
+        return i;
     }
+
+    /** The noise in whole fours, eight samples at a time in the wide copy,
+        which draws the four-lane generator's values in its own order: it
+        holds two draws' states side by side, [draw k | draw k + 1], and two
+        steps of all eight lanes give the two after them. Every sample is
+        computed with the four-lane loop's steps. */
+    struct NoiseVectors
+    {
+        template <typename Lanes>
+        static int run (RandomSource4& generator, float* left, float* right, bool stereo, const float* levels,
+                        float standing, const float (&g)[4], int numSamples) noexcept
+        {
+            int i = 0;
+
+            if constexpr (Lanes::kWidth == 8)
+            {
+                if (stereo)
+                    i = levels != nullptr ? eights<true, true> (generator, left, right, levels, standing, g, numSamples)
+                                          : eights<true, false> (generator, left, right, levels, standing, g, numSamples);
+                else
+                    i = levels != nullptr ? eights<false, true> (generator, left, right, levels, standing, g, numSamples)
+                                          : eights<false, false> (generator, left, right, levels, standing, g, numSamples);
+            }
+
+            return addFours (generator, left, right, stereo, levels, standing, g, i, numSamples);
+        }
+
+        template <bool stereo, bool ramping>
+        static int eights (RandomSource4& generator, float* left, float* right, const float* levels,
+                           float standing, const float (&g)[4], int numSamples) noexcept
+        {
+            using I = Int8;
+            const float g00 = g[0], g01 = g[1], g10 = g[2], g11 = g[3];
+            const Float8 standingGain = vec::splat<Float8> (standing);
+            const UInt4 s1 = step (generator.getState()), s2 = step (s1);
+            UInt8 pair = vec::join (s1, s2);
+            UInt8 last = pair;
+            int i = 0;
+
+            for (; i + 8 <= numSamples; i += 8)
+            {
+                const Float8 gain = ramping ? vec::load<Float8> (levels + i) : standingGain;
+
+                if constexpr (! stereo)
+                {
+                    vec::store (left + i, vec::load<Float8> (left + i) + (toBipolar<Float8> (pair) * gain) * g00);
+                    last = pair;
+                    pair = step (step (pair));
+                }
+                else
+                {
+                    const UInt8 next = step (step (pair));
+                    const Float8 early = toBipolar<Float8> (pair), late = toBipolar<Float8> (next);
+                    const Float8 first = __builtin_shuffle (early, late, I { 0, 1, 2, 3, 8, 9, 10, 11 }) * gain;
+                    const Float8 second = __builtin_shuffle (early, late, I { 4, 5, 6, 7, 12, 13, 14, 15 }) * gain;
+                    vec::store (left + i, vec::load<Float8> (left + i) + first * g00 + second * g10);
+                    vec::store (right + i, vec::load<Float8> (right + i) + first * g01 + second * g11);
+                    last = next;
+                    pair = step (step (next));
+                }
+            }
+
+            if (i > 0)
+                generator.setState (vec::upperHalf (last));
+
+            return i;
+        }
+    };
 }
-#endif
 
 SynthNoise::SynthNoise (std::uint32_t randomSeed) noexcept
     : random (randomSeed)
 {
-}
-
-void SynthNoise::setParameter (const SynthParameter& record, bool ramped) noexcept
-{
-    if (record.index == Param::noise)
-        level.follow (record.getValue(), ramped);
 }
 
 void SynthNoise::setNumChannels (int channels) noexcept
@@ -122,7 +142,7 @@ void SynthNoise::setPanGains (float left, float right) noexcept
     gains[1][1] = left;
 }
 
-void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unisonPanning) noexcept
+void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unisonPanning, DspCopy copy) noexcept
 {
     // The generator and the gains are worked on as local copies: the stores
     // into the channels could otherwise be taken to change them, and each
@@ -147,39 +167,11 @@ void SynthNoise::addInto (float* const* voiceChannels, int numSamples, bool unis
 
     const Float4 standing = vec::splat (level.current);
 
-    // Four samples at a time; a last part-vector uses only the values it needs.
+    // Whole fours; a last part-vector uses only the values it needs.
     float* const left = voiceChannels[0];
     float* const right = voiceChannels[stereo ? 1 : 0];
-    int i = 0;
-
-    if (! stereo)
-    {
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const Float4 gain = ramping ? vec::load (levels + i) : standing;
-            const Float4 first = generator.nextBipolar() * gain;
-            vec::store (left + i, vec::load (left + i) + first * g00);
-        }
-    }
-    else
-    {
-       #if TONEQUILL_X86_COPIES
-        if (useAvx2Copies())
-        {
-            const float g4[4] { g00, g01, g10, g11 };
-            i = addStereoEights (generator, left, right, ramping ? levels : nullptr, level.current, g4, numSamples);
-        }
-       #endif
-
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const Float4 gain = ramping ? vec::load (levels + i) : standing;
-            const Float4 first = generator.nextBipolar() * gain;
-            const Float4 second = generator.nextBipolar() * gain;
-            vec::store (left + i, vec::load (left + i) + first * g00 + second * g10);
-            vec::store (right + i, vec::load (right + i) + first * g01 + second * g11);
-        }
-    }
+    const float g4[4] { g00, g01, g10, g11 };
+    int i = runCopy<NoiseVectors> (copy, generator, left, right, stereo, ramping ? levels : nullptr, level.current, g4, numSamples);
 
     if (i < numSamples)
     {

@@ -10,8 +10,9 @@
 
 #include <cstdint>
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
+#include "ParameterRamp.h"
 #include "RandomSource.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -26,8 +27,8 @@ public:
 
     void seedRandom (std::uint32_t seed) noexcept { random.seed (seed); }
 
-    /** noise: the level (already a gain), ramped over 1,000 samples or at once. Other indices are ignored. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+    /** The level (a gain), ramped over 1,000 samples or at once. */
+    void setLevel (float gain, bool ramped) noexcept { level.follow (gain, ramped); }
 
     /** Whether the level's target is at least 0.001. */
     bool isActive() const noexcept { return level.target >= kActiveLevel; }
@@ -40,7 +41,7 @@ public:
 
     /** Adds numSamples of noise into the voice's channels (as many as set),
         panned by the unison gains when unisonPanning is set, else centred. */
-    void addInto (float* const* voiceChannels, int numSamples, bool unisonPanning) noexcept;
+    void addInto (float* const* voiceChannels, int numSamples, bool unisonPanning, DspCopy copy = chosenDspCopy()) noexcept;
 
     float getLevel() const noexcept { return level.current; }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <juce_core/juce_core.h>
+#include "PitchLaw.h"
 #include "VectorMath.h"
 #include "WaveReading.h"
-#include "engine/parameters/SynthParameters.h"
 
 namespace tonequill
 {
@@ -15,15 +15,7 @@ using namespace waveReading;
 namespace
 {
     constexpr int kTableSize = SynthWavetables::kTableSize;
-    constexpr int kTopKey = SynthWavetables::kNumKeys - 1;
     constexpr float kHalfLength = kLength * 0.5f;
-
-    constexpr float kNote0Hz = 8.1757989156f;          // MIDI note 0
-    constexpr float kNoteOffset = 21.0f;               // pitch 0 is MIDI note 21
-    constexpr float kExpPerSemitone = 0.057762265f;    // ln(2) / 12
-    constexpr float kLog2OfE = 1.44269504f;
-    constexpr float kLowestPitch = -256.0f;            // pitches are kept in a range that
-    constexpr float kHighestPitch = 256.0f;            // the exponent and the key index survive
 
     constexpr float kEnvPitchSemitones = 36.0f;        // modulation envelope at full amount
     constexpr float kLfoPitchSemitones = 7.0f;
@@ -33,50 +25,14 @@ namespace
     constexpr int kLanes = 4;
     constexpr float kLongestGlide = 1 << 30;          // samples; keeps the counter in range
 
-    /** The table reading of every pitch: increment, key tables and fraction. */
-    struct PitchControls
-    {
-        Float4 increment;
-        Int4 tableOffset, nextTableOffset;
-        Float4 fraction;
-        Int4 silent;
-    };
-
-    inline PitchControls getPitchControls (Float4 pitch, float incrementPerHz) noexcept
-    {
-        PitchControls c;
-        pitch = vec::clamp (pitch, kLowestPitch, kHighestPitch);
-
-        // Frequency = 8.1757989156 x e^((a + 21) x ln(2) / 12): MIDI note 0 raised by a + 21 semitones.
-        c.increment = vec::exp2 ((pitch + kNoteOffset) * (kExpPerSemitone * kLog2OfE)) * (kNote0Hz * incrementPerHz);
-
-        // Too high to play without aliasing: silence.
-        c.silent = c.increment > SynthOscillator::kMaxIncrement;
-        c.increment = c.silent ? Float4 {} : c.increment;
-
-        // The key is the pitch truncated toward zero, kept inside the tables; the fraction stays.
-        const Int4 whole = vec::toInt (pitch);
-        Int4 key = pitch > (float) kTopKey ? Int4 {} + (kTopKey - 1) : whole;
-        key = pitch < 0.0f ? Int4 {} : key;
-        const Int4 nextKey = key + 1 > kTopKey ? Int4 {} + kTopKey : key + 1;
-
-        const Float4 fraction = pitch - vec::toFloat (whole);
-        c.fraction = fraction > 0.0f ? fraction : Float4 {};
-        static_assert (kTableSize == 1024 + 1);
-        c.tableOffset = (key << 10) + key;             // key x 1025
-        c.nextTableOffset = (nextKey << 10) + nextKey;
-        return c;
-    }
-
     /** The pulse offset of a width: a fraction of the cycle, kept inside it. */
     inline float pulseOffsetFor (float width) noexcept { return kLength * juce::jlimit (0.0f, 1.0f, width); }
-
 }
 
 //==============================================================================
 SynthOscillator::SynthOscillator (int oscillatorNumber, int slot, const SynthWavetables& wavetables)
     : waveBase (wavetables.getBank (SynthWavetables::sawBank)),
-      phase ((float) (slot * kTableLength / 4)),
+      phase ((Phase) slot << 30),   // a quarter cycle a slot
       number (oscillatorNumber),
       tables (wavetables),
       modEnvelopeBuffer (kSilentBlock),
@@ -102,6 +58,12 @@ void SynthOscillator::setSampleRate (double newSampleRate) noexcept
     sampleRate = getUsableSampleRate (newSampleRate);
     incrementPerHz = (float) (kTableLength / sampleRate);
     glideSamples = glideMilliseconds * kMillisecond * (float) sampleRate;
+
+    // The pitch whose increment reaches the limit of silence, a hundredth of a semitone to spare.
+    constexpr double kSpare = 0.01;
+    constexpr double kSemitonesPerOctave = 12.0;
+    silencePitch = (float) (kSemitonesPerOctave * std::log2 ((double) pitchLaw::kMaxIncrement / ((double) pitchLaw::kNote0Hz * (double) incrementPerHz))
+                            - (double) pitchLaw::kNoteOffset - kSpare);
     updatePitch();
 }
 
@@ -113,85 +75,62 @@ void SynthOscillator::setModulationBuffers (const float* modEnvelope, const floa
 }
 
 //==============================================================================
-void SynthOscillator::setParameter (const SynthParameter& record, bool ramped) noexcept
+void SynthOscillator::setSemitones (int semitones) noexcept
 {
-    const float value = record.getValue();
-    const int index = record.index;
-    const bool mainOscillator = number != subOscillator;
+    transposition = semitones;
+    updatePitch();
+}
+
+void SynthOscillator::setFineTuning (float semitones) noexcept
+{
+    fine = semitones;
+    updatePitch();
+}
+
+void SynthOscillator::setPulseWidth (float width, bool ramped) noexcept
+{
     forgetStandingTable();
+    pulseWidth.follow (width, ramped);
 
-    if (index == Param::osc1Wave + number)
-    {
-        setWave ((int) value);
-    }
-    else if (mainOscillator && index == Param::osc1Semi + number)
-    {
-        transposition = (int) value;
-        updatePitch();
-    }
-    else if (mainOscillator && index == Param::osc1Fine + number)
-    {
-        fine = value;
-        updatePitch();
-    }
-    else if (mainOscillator && index == Param::osc1PW + number)
-    {
-        pulseWidth.follow (value, ramped);
+    if (! ramped)
+        pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.current);
+}
 
-        if (! ramped)
-            pulseBase = pulseOffset = pulseOffsetFor (pulseWidth.current);
-    }
-    else switch (index)
-    {
-        case Param::osc1On:
-            if (number == oscillator2)
-                setOscillator1On (value != 0.0f);
-            break;
+void SynthOscillator::setLevel (float newLevel, bool ramped) noexcept
+{
+    level.follow (newLevel, ramped);
+}
 
-        case Param::oscMix:
-            if (mainOscillator)
-                level.follow (number == oscillator1 ? 1.0f - value : value, ramped);
-            break;
+void SynthOscillator::setFmDepth (float hertz) noexcept
+{
+    forgetStandingTable();
+    fmDepth = hertz;
+}
 
-        case Param::subVol:
-            if (number == subOscillator)
-                level.follow (value, ramped);
-            break;
+void SynthOscillator::setSync (bool on) noexcept
+{
+    forgetStandingTable();
+    syncOn = on;
 
-        case Param::fm:
-            if (number == oscillator1)
-                fmDepth = value;
-            break;
+    if (! isSyncSlave())
+        crossfade = 0;
+}
 
-        case Param::sync:
-            if (mainOscillator)
-            {
-                syncOn = value != 0.0f;
-                if (! isSyncSlave())
-                    crossfade = 0;
-            }
-            break;
+void SynthOscillator::setRing (bool on) noexcept
+{
+    ringOn = on;
+}
 
-        case Param::ring:
-            if (number == oscillator2)
-                ringOn = value != 0.0f;
-            break;
-
-        case Param::mEnvAmt:      envAmount = value; break;
-        case Param::unisonDetune: detune = value; break;
-
-        case Param::porta:
-            glideMilliseconds = value;
-            glideSamples = value * kMillisecond * (float) sampleRate;
-            break;
-
-        default:
-            break;
-    }
+void SynthOscillator::setGlideTime (float milliseconds) noexcept
+{
+    glideMilliseconds = milliseconds;
+    glideSamples = milliseconds * kMillisecond * (float) sampleRate;
 }
 
 void SynthOscillator::setWave (int kind) noexcept
 {
+    forgetStandingTable();
+
     switch (kind)
     {
         case saw:      waveBase = tables.getBank (SynthWavetables::sawBank); break;
@@ -206,6 +145,7 @@ void SynthOscillator::setWave (int kind) noexcept
 
 void SynthOscillator::setOscillator1On (bool on) noexcept
 {
+    forgetStandingTable();
     oscillator1On = on;
 
     if (! isSyncSlave())
@@ -215,23 +155,29 @@ void SynthOscillator::setOscillator1On (bool on) noexcept
 void SynthOscillator::setPhase (float newPhase) noexcept
 {
     wrapPhase (newPhase);
-    phase = newPhase;
+    phase = phaseAt (newPhase);
+}
+
+float SynthOscillator::getPhase() const noexcept
+{
+    return positionOf (phase);
 }
 
 //==============================================================================
 void SynthOscillator::updatePitch() noexcept
 {
-    pitch = getFixedPitch() + envPitchTerm + globalLfoTerm + voiceLfoTerm;
-    const auto c = getPitchControls (vec::splat (pitch), incrementPerHz);
+    const float standing = getStandingPitch(), moving = getMovingPitch();
+    pitch = standing + moving;
+    const auto r = pitchLaw::readingOf (standing, moving, incrementPerHz);
 
-    increment = c.increment[0];
-    tableOffset = c.tableOffset[0];
-    nextTableOffset = c.nextTableOffset[0];
-    fraction = c.fraction[0];
+    increment = r.increment;
+    tableOffset = r.tableOffset;
+    nextTableOffset = r.nextTableOffset;
+    fraction = r.fraction;
     forgetStandingTable();
 
-    if (c.silent[0] != 0)
-        phase = 0.0f;
+    if (r.silent)
+        phase = 0;
 }
 
 void SynthOscillator::setBaseNote (int key) noexcept
@@ -341,11 +287,25 @@ void SynthOscillator::routeLfoPulseWidth (int source, bool on) noexcept
 }
 
 //==============================================================================
-void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples) noexcept
+void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples, PitchModulation& modulation, DspCopy copy) noexcept
 {
     // A prepared block may move the pitch or the pulse width.
     forgetStandingTable();
-    preparePitch (block, numSamples);
+
+    if (isPitchModulated())
+    {
+        runCopy<PreparePitch> (copy, *this, block, numSamples, modulation);
+    }
+    else
+    {
+        // One table for the whole block: the key's, or the key's and the
+        // next key's mixed by the fraction, so that each sample reads one table.
+        block.steady = true;
+        block.base = getSteadyTable();
+        block.anySilent = false;
+        block.oneKey = true;
+    }
+
     block.singleTable = block.steady;
 
     if (wave == pulse)
@@ -358,88 +318,167 @@ void SynthOscillator::prepareBlock (OscillatorBlock& block, int numSamples) noex
         prepareFm (block, numSamples);
 }
 
-void SynthOscillator::preparePitch (OscillatorBlock& b, int numSamples) noexcept
+template <typename Lanes>
+const PitchModulation::Share& SynthOscillator::getModulationShare (PitchModulation& modulation, int numSamples) const noexcept
 {
-    if (! isPitchModulated())
+    using V = typename Lanes::Float;
+    constexpr int kWidth = Lanes::kWidth;
+
+    const int mix = getModulationMix();
+    auto& share = modulation.shares[(size_t) mix];
+
+    if (modulation.isCurrent (share) && share.envelope == modEnvelopeBuffer && share.globalLfo == globalLfoBuffer
+        && share.voiceLfo == voiceLfoBuffer && share.envelopeAmount == envAmount)
+        return share;
+
+    // The routes' semitones, each sample's in the order of getMovingPitch(), and their factor.
+    const float* const envelope = (mix & PitchModulation::envelopeRoute) != 0 ? modEnvelopeBuffer : nullptr;
+    const float* const globalLfo = (mix & PitchModulation::globalLfoRoute) != 0 ? globalLfoBuffer : nullptr;
+    const float* const voiceLfo = (mix & PitchModulation::voiceLfoRoute) != 0 ? voiceLfoBuffer : nullptr;
+    const float amount = envAmount;
+    V lowest = vec::splat<V> (pitchLaw::kHighestPitch), highest = vec::splat<V> (pitchLaw::kLowestPitch);
+
+    for (int i = 0; i < numSamples; i += kWidth)
     {
-        // One table for the whole block: the key's, or the key's and the
-        // next key's mixed by the fraction, so that each sample reads one table.
-        b.steady = true;
-        b.base = getSteadyTable();
-        b.anySilent = false;
-        return;
+        V m {};
+
+        if (envelope != nullptr)
+            m = (vec::load<V> (envelope + i) * amount) * kEnvPitchSemitones;
+
+        if (globalLfo != nullptr)
+            m += vec::load<V> (globalLfo + i) * kLfoPitchSemitones;
+
+        if (voiceLfo != nullptr)
+            m += vec::load<V> (voiceLfo + i) * kLfoPitchSemitones;
+
+        vec::store (share.semitones + i, m);
+        vec::store (share.factors + i, pitchLaw::modulationFactor (m));
+
+        // (samples after the block's last leave the range as it is)
+        if (i + kWidth > numSamples)
+        {
+            const auto inBlock = vec::toInt (vec::ramp<V> ((float) i, 1.0f)) < numSamples;
+            m = inBlock ? m : vec::splat<V> (m[0]);
+        }
+
+        lowest = vec::min (lowest, m);
+        highest = vec::max (highest, m);
     }
+
+    share.lowest = lowest[0];
+    share.highest = highest[0];
+
+    for (int k = 1; k < kWidth; ++k)
+    {
+        share.lowest = std::min (share.lowest, lowest[k]);
+        share.highest = std::max (share.highest, highest[k]);
+    }
+
+    share.block = modulation.block;
+    share.envelope = modEnvelopeBuffer;
+    share.globalLfo = globalLfoBuffer;
+    share.voiceLfo = voiceLfoBuffer;
+    share.envelopeAmount = envAmount;
+    return share;
+}
+
+bool SynthOscillator::stepGlideAndBend (float* standings, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (gliding)
+        {
+            glideOffset += glideStep;
+
+            if (--glideLeft <= 0)
+            {
+                gliding = false;
+                glideOffset = 0.0f;
+                baseNote = (float) glideTarget;
+            }
+        }
+
+        if (bending)
+        {
+            bend += bendStep;
+
+            if (--bendLeft <= 0)
+            {
+                bending = false;
+                bend = bendTarget;
+            }
+        }
+
+        standings[i] = getStandingPitch();
+    }
+
+    // (vectors that reach past the block's last sample read its standing part there)
+    std::fill (standings + numSamples, standings + kMaxSubBlock, standings[numSamples - 1]);
+    return true;
+}
+
+template <typename Lanes>
+void SynthOscillator::preparePitchIn (OscillatorBlock& b, int numSamples, PitchModulation& modulation,
+                                      const float* standings, bool moving) noexcept
+{
+    using V = typename Lanes::Float;
+    using I = typename Lanes::Int;
+    constexpr int kWidth = Lanes::kWidth;
 
     b.steady = false;
     b.base = waveBase;
 
-    // Glide and bend move sample by sample; the rest of the block repeats the last sample.
-    alignas (16) float fixedPitch[kMaxSubBlock];
+    // (with glide or bend moving: each sample's standing part, and so its increment, its own)
+    const bool modulated = envToPitch || globalLfoPitch || voiceLfoPitch;
+    const PitchModulation::Share* const share = modulated ? &getModulationShare<Lanes> (modulation, numSamples) : nullptr;
 
-    if (gliding || bending)
+    // (the members as locals, which the block's stores cannot be taken to change)
+    const V standingPitch = vec::splat<V> (getStandingPitch());
+    const V standingStep = pitchLaw::standingIncrement (standingPitch, incrementPerHz);
+    const float perHz = incrementPerHz;
+    I anySilent {}, otherKeys {};
+    I firstKey {};
+
+    for (int i = 0; i < numSamples; i += kWidth)
     {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            if (gliding)
-            {
-                glideOffset += glideStep;
-
-                if (--glideLeft <= 0)
-                {
-                    gliding = false;
-                    glideOffset = 0.0f;
-                    baseNote = (float) glideTarget;
-                }
-            }
-
-            if (bending)
-            {
-                bend += bendStep;
-
-                if (--bendLeft <= 0)
-                {
-                    bending = false;
-                    bend = bendTarget;
-                }
-            }
-
-            fixedPitch[i] = getFixedPitch();
-        }
-
-        std::fill (fixedPitch + numSamples, fixedPitch + kMaxSubBlock, fixedPitch[numSamples - 1]);
-    }
-    else
-    {
-        std::fill (fixedPitch, fixedPitch + kMaxSubBlock, getFixedPitch());
-    }
-
-    const float envScale = envToPitch ? envAmount * kEnvPitchSemitones : 0.0f;
-    const float globalScale = globalLfoPitch ? kLfoPitchSemitones : 0.0f;
-    const float voiceScale = voiceLfoPitch ? kLfoPitchSemitones : 0.0f;
-    Int4 anySilent {};
-
-    for (int i = 0; i < kMaxSubBlock; i += kLanes)
-    {
-        const Float4 a = vec::load (fixedPitch + i) + vec::load (modEnvelopeBuffer + i) * envScale
-                       + vec::load (globalLfoBuffer + i) * globalScale + vec::load (voiceLfoBuffer + i) * voiceScale;
-        const auto c = getPitchControls (a, incrementPerHz);
+        const V standing = moving ? vec::load<V> (standings + i) : standingPitch;
+        const V step = moving ? pitchLaw::standingIncrement (standing, perHz) : standingStep;
+        const V semitones = share != nullptr ? vec::load<V> (share->semitones + i) : V {};
+        const V factor = share != nullptr ? vec::load<V> (share->factors + i) : vec::splat<V> (1.0f);
+        const auto c = pitchLaw::controlsOf (standing, semitones, step, factor);
 
         vec::store (b.increment + i, c.increment);
         vec::store (b.tableOffset + i, c.tableOffset);
         vec::store (b.nextTableOffset + i, c.nextTableOffset);
         vec::store (b.fraction + i, c.fraction);
         vec::store (b.silent + i, c.silent);
-        anySilent |= c.silent;
+
+        if (i == 0)
+            firstKey = I {} + c.tableOffset[0];
+
+        if (i + kWidth <= numSamples)
+        {
+            anySilent |= c.silent;
+            otherKeys |= c.tableOffset != firstKey;
+        }
+        else
+        {
+            // (what follows the block's last sample is never read)
+            const I inBlock = vec::toInt (vec::ramp<V> ((float) i, 1.0f)) < numSamples;
+            anySilent |= c.silent & inBlock;
+            otherKeys |= (c.tableOffset != firstKey) & inBlock;
+        }
     }
 
-    b.anySilent = (anySilent[0] | anySilent[1] | anySilent[2] | anySilent[3]) != 0;
+    b.anySilent = vec::anyNonZero (anySilent);
+    b.oneKey = ! vec::anyNonZero (otherKeys);
 
     // The terms of the last sample stand until the next block.
     const int last = numSamples - 1;
-    envPitchTerm = modEnvelopeBuffer[last] * envScale;
-    globalLfoTerm = globalLfoBuffer[last] * globalScale;
-    voiceLfoTerm = voiceLfoBuffer[last] * voiceScale;
-    pitch = getFixedPitch() + envPitchTerm + globalLfoTerm + voiceLfoTerm;
+    envPitchTerm = envToPitch ? (modEnvelopeBuffer[last] * envAmount) * kEnvPitchSemitones : 0.0f;
+    globalLfoTerm = globalLfoPitch ? globalLfoBuffer[last] * kLfoPitchSemitones : 0.0f;
+    voiceLfoTerm = voiceLfoPitch ? voiceLfoBuffer[last] * kLfoPitchSemitones : 0.0f;
+    pitch = getStandingPitch() + getMovingPitch();
     increment = b.increment[last];
     tableOffset = b.tableOffset[last];
     nextTableOffset = b.nextTableOffset[last];
@@ -523,36 +562,36 @@ const float* SynthOscillator::getSteadyTable() noexcept
         const float f = fraction;
 
         for (int i = 0; i < kTableLength; i += kLanes)
-            vec::store (mixed + i, vec::load (t + i) * (1.0f - f) + vec::load (u + i) * f);
+            vec::store (mixed() + i, vec::load (t + i) * (1.0f - f) + vec::load (u + i) * f);
 
-        mixed[kTableLength] = mixed[0];
+        mixed()[kTableLength] = mixed()[0];
         mixedBank = waveBase;
         mixedOffset = tableOffset;
         mixedFraction = fraction;
         ++mixedVersion;
     }
 
-    return mixed;
+    return mixed();
 }
 
 const float* SynthOscillator::getPulseTable (const float* sawTable) noexcept
 {
     // P[j] = A[j] - A[j + shift]: the pulse of a standing width is one table as well.
     const int shift = (int) pulseOffset;
-    const int version = sawTable == mixed ? mixedVersion : 0;
+    const int version = sawTable == mixed() ? mixedVersion : 0;
 
     if (pulseSource != sawTable || pulseSourceVersion != version || pulseShift != shift)
     {
         for (int j = 0; j < kTableLength; ++j)
-            pulseTable[j] = sawTable[j] - sawTable[(j + shift) & (kTableLength - 1)];
+            pulseTable()[j] = sawTable[j] - sawTable[(j + shift) & (kTableLength - 1)];
 
-        pulseTable[kTableLength] = pulseTable[0];
+        pulseTable()[kTableLength] = pulseTable()[0];
         pulseSource = sawTable;
         pulseSourceVersion = version;
         pulseShift = shift;
     }
 
-    return pulseTable;
+    return pulseTable();
 }
 
 void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBlock& b, int numSamples) noexcept
@@ -560,16 +599,10 @@ void SynthOscillator::startSteadyReading (SteadyReading& r, const OscillatorBloc
     startReading (r, wave == pulse ? getPulseTable (b.base) : b.base, numSamples);
 }
 
-const float* SynthOscillator::findStandingTable() noexcept
-{
-    const float* const table = getSteadyTable();
-    return wave == pulse ? getPulseTable (table) : table;
-}
-
 void SynthOscillator::startReading (SteadyReading& r, const float* table, int numSamples) noexcept
 {
     r.table = table;
-    r.phase = phase;
+    r.phase = positionOf (phase);
     r.increment = increment;
     r.ramping = level.isRamping();
 
@@ -580,145 +613,533 @@ void SynthOscillator::startReading (SteadyReading& r, const float* table, int nu
     r.gain = level.current;
 }
 
-void SynthOscillator::finishSteadyReading (const SteadyReading& r) noexcept
+const float* SynthOscillator::findStandingTable() noexcept
 {
-    phase = r.phase;
-    wrapped = r.wrapped;
-    lastRaw = r.last;
+    const float* const table = getSteadyTable();
+    return wave == pulse ? getPulseTable (table) : table;
 }
 
 namespace
 {
-    /** Where each sample of a block reads: table index, fraction and, for the
-        pulse, the index of the shifted saw. */
-    struct ReadPositions
+    /** The read positions of a block, a vector of samples at a time: each
+        sample reads where the phase stands, then the phase moves on by the
+        sample's increment in steps. The counts are exact, so running sums
+        of the steps give the phases of adding them one by one. */
+    template <typename Lanes>
+    struct PhaseSteps
     {
-        alignas (16) int index[kMaxSubBlock];
-        alignas (16) float fraction[kMaxSubBlock];
-        alignas (16) int shiftedIndex[kMaxSubBlock];
+        using V = typename Lanes::Float;
+        using I = typename Lanes::Int;
+        using U = vec::UIntOf<V>;
+        static constexpr int kWidth = Lanes::kWidth;
+
+        explicit PhaseSteps (Phase start) noexcept : carry (U {} + start) {}
+
+        /** The phases of samples i to i + kWidth - 1, which move on by the
+            given increments (a sample after the block's last steps nothing). */
+        U next (V increments, int i, int numSamples) noexcept
+        {
+            I steps = vec::toInt (increments * kStepsPerPosition);
+
+            if (i + kWidth > numSamples)
+                steps = vec::toInt (vec::ramp<V> ((float) i, 1.0f)) < numSamples ? steps : I {};
+
+            return advance ((U) steps);
+        }
+
+        /** The same for a vector whose samples all lie in the block. */
+        U next (V increments) noexcept
+        {
+            return advance ((U) vec::toInt (increments * kStepsPerPosition));
+        }
+
+        U advance (U steps) noexcept
+        {
+            lastSteps = steps;
+            const U sums = vec::inclusiveSums (lastSteps);
+            const U at = carry + (sums - lastSteps);
+            carry += vec::broadcastLast (sums);
+            return at;
+        }
+
+        U next (const float* increments, int i, int numSamples) noexcept
+        {
+            return next (vec::load<V> (increments + i), i, numSamples);
+        }
+
+        /** A vector of phases as whole positions and fractions of one. */
+        static void split (U p, I& n, V& x) noexcept
+        {
+            n = (I) (p >> kFractionBits);
+            x = vec::toFloat ((I) (p & kFractionMask)) * kPositionsPerStep;
+        }
+
+        U carry;
+        U lastSteps {};   // the last vector's steps
     };
-
-    /** Stores four read positions, brought into the cycle (they are never negative). */
-    inline void storePositions (ReadPositions& r, int i, Float4 position) noexcept
-    {
-        position -= kLength * vec::toFloat (vec::toInt (position * (1.0f / kLength)));
-        const Int4 whole = vec::toInt (position);
-        vec::store (r.index + i, whole);
-        vec::store (r.fraction + i, position - vec::toFloat (whole));
-    }
-
-    /** A steady increment: sample i reads at p0 + i x increment. */
-    inline void steadyPositions (ReadPositions& r, float p0, float increment) noexcept
-    {
-        const Float4 lanes { 0.0f, 1.0f, 2.0f, 3.0f };
-
-        for (int i = 0; i < kMaxSubBlock; i += kLanes)
-            storePositions (r, i, p0 + (lanes + (float) i) * increment);
-    }
-
-    /** Increments that change per sample: sample i reads at p0 plus the increments before it. */
-    inline void runningPositions (ReadPositions& r, float p0, const float* increments) noexcept
-    {
-        const Float4 zero {};
-        float carry = p0;
-
-        for (int i = 0; i < kMaxSubBlock; i += kLanes)
-        {
-            Float4 sums = vec::load (increments + i);
-            sums += __builtin_shuffle (zero, sums, Int4 { 0, 4, 5, 6 });
-            sums += __builtin_shuffle (zero, sums, Int4 { 0, 1, 4, 5 });   // running sums within the four
-            storePositions (r, i, carry + __builtin_shuffle (zero, sums, Int4 { 0, 4, 5, 6 }));
-            carry += sums[3];
-        }
-    }
-
-    /** The shifted saw's index of each sample of a pulse: pulse offset + index, wrapped. */
-    inline void pulsePositions (ReadPositions& r, const float* pulseOffsets) noexcept
-    {
-        for (int i = 0; i < kMaxSubBlock; i += kLanes)
-        {
-            Int4 m = vec::toInt (vec::load (pulseOffsets + i) + vec::toFloat (vec::load (r.index + i)));
-            m = m >= kTableLength ? m - kTableLength : m;
-            vec::store (r.shiftedIndex + i, m);
-        }
-    }
 }
 
-template <int waveKind, bool crossfade>
-void SynthOscillator::renderBlock (float* buffer, const OscillatorBlock& b, int numSamples) noexcept
+namespace
 {
-    ReadPositions r;
-
-    if (b.steady)
-        steadyPositions (r, phase, increment);
-    else
-        runningPositions (r, phase, b.increment);
-
-    if constexpr (waveKind == pulse)
-        pulsePositions (r, b.pulseOffset);
-
-    // Without a cross-fade the block reads one table: the steady pitch's, or the sine.
-    const float* const base = b.base;
-    float s = 0.0f;
-
-    const auto read = [&] (int i) noexcept
+    /** Ones, a sub-block long: the factor of no modulation. */
+    struct UnitBlock
     {
-        const int n = r.index[i];
-        const float x = r.fraction[i];
-        const float* t = crossfade ? base + b.tableOffset[i] : base;
-
-        if constexpr (waveKind == pulse)
-        {
-            const int m = r.shiftedIndex[i];
-            const float s0 = t[n] - t[m];
-            s = s0 + ((t[n + 1] - t[m + 1]) - s0) * x;
-
-            if constexpr (crossfade)
-            {
-                const float* u = base + b.nextTableOffset[i];
-                const float u0 = u[n] - u[m];
-                const float f = b.fraction[i];
-                s = s * (1.0f - f) + f * (u0 + ((u[n + 1] - u[m + 1]) - u0) * x);
-            }
-        }
-        else
-        {
-            s = t[n] + (t[n + 1] - t[n]) * x;
-
-            if constexpr (crossfade)
-            {
-                const float* u = base + b.nextTableOffset[i];
-                const float f = b.fraction[i];
-                s = s * (1.0f - f) + f * (u[n] + (u[n + 1] - u[n]) * x);
-            }
-        }
-
-        return s;
+        float values[kMaxSubBlock];
+        constexpr UnitBlock() : values {} { for (float& v : values) v = 1.0f; }
     };
+
+    constexpr UnitBlock kUnits;
+}
+
+const float* const SynthOscillator::kUnitBlock = kUnits.values;
+
+/** A moving block read from one key pair, its pitches worked out as it
+    reads them (the law of pitchLaw::controlsOf() on a key known beforehand). */
+struct SynthOscillator::ReadOnOneKey
+{
+    float* buffer;
+    const float* pair;          // the key's entries and their differences to the next key's, interleaved
+    const float* semitones;     // the moving part of each sample's pitch
+    const float* factors;       // and what it multiplies the increment by
+    const float* standings;     // each sample's standing part, while it moves
+    const float* gains;         // each sample's level, while it ramps
+    float standingIncrement;    // of the standing part, while it stands
+    float standing;
+    float key;
+    float incrementPerHz;
+    float gain;
+    int numSamples;
+
+    struct Result { Phase phase; bool wrapped; float last, increment, fraction; };
+
+    template <typename Lanes, bool moving, bool ramping>
+    Result run (Phase start) const noexcept
+    {
+        using V = typename Lanes::Float;
+        using I = typename Lanes::Int;
+        constexpr int kWidth = Lanes::kWidth;
+
+        const V standingPitch = vec::splat<V> (standing);
+        const V standingStep = vec::splat<V> (standingIncrement);
+        const V keyPitch = vec::splat<V> (key);
+        const V standingGain = vec::splat<V> (gain);
+        const float perHz = incrementPerHz;
+        PhaseSteps<Lanes> steps (start);
+        V increments {}, fractions {}, s {};
+
+        // A vector of samples from i on; the block's last one may hold fewer (whole: it does not).
+        const auto read = [&] (int i, auto whole) noexcept
+        {
+            const V standingNow = moving ? vec::load<V> (standings + i) : standingPitch;
+            const V step = moving ? pitchLaw::standingIncrement (standingNow, perHz) : standingStep;
+            increments = step * vec::load<V> (factors + i);
+            fractions = (standingNow + vec::load<V> (semitones + i)) - keyPitch;
+
+            I n;
+            V x;
+            PhaseSteps<Lanes>::split (whole ? steps.next (increments) : steps.next (increments, i, numSamples), n, x);
+            V t0, d0, t1, d1;
+            vec::loadQuads (pair, n + n, t0, d0, t1, d1);
+
+            const V t = Lanes::mulAdd (t1 - t0, x, t0);
+            const V d = Lanes::mulAdd (d1 - d0, x, d0);
+            s = Lanes::mulAdd (fractions, d, t);
+            const V level = ramping ? vec::load<V> (gains + i) : standingGain;
+
+            if constexpr (whole)
+            {
+                vec::store (buffer + i, Lanes::mulAdd (s, level, vec::load<V> (buffer + i)));
+            }
+            else
+            {
+                for (int k = 0; i + k < numSamples; ++k)
+                    buffer[i + k] = Lanes::mulAdd (s[k], level[k], buffer[i + k]);
+            }
+        };
+
+        int i = 0;
+
+        for (; i + kWidth <= numSamples; i += kWidth)
+            read (i, std::true_type {});
+
+        if (i < numSamples)
+            read (i, std::false_type {});
+
+        const int lastLane = (numSamples - 1) & (kWidth - 1);
+        const Phase end = steps.carry[0];
+        return { end, end < steps.lastSteps[lastLane], s[lastLane], increments[lastLane], fractions[lastLane] };
+    }
+};
+
+/** What a block read sample by sample takes: the tables (with per-sample
+    starts in them, or none), the cross-fade weights, the pulse offsets, the
+    increments and the level. */
+struct SynthOscillator::MovingRead
+{
+    const float* key;                 // the key's table, or the bank keyStarts count in
+    const float* nextKey;             // the next key's, likewise
+    const int* keyStarts;             // per sample, or null: the tables themselves
+    const int* nextKeyStarts;
+    const float* fractions;           // weights of the next key's table, or null: no cross-fade
+    const float* pulseOffsets;        // a pulse read from saw pairs: the shift of the negated saw
+    const float* increments;
+    const float* gains;               // per sample, or null for the standing gain
+    float gain;
+};
+
+template <bool starts, bool crossfade, bool pulsePairs>
+struct SynthOscillator::ReadMoving
+{
+    /** Adds the block into buffer from the phase on; returns its last
+        sample before the level and leaves the phase after the block. */
+    template <typename Lanes>
+    static float run (float* buffer, const MovingRead& r, int numSamples, Phase& phase) noexcept
+    {
+        using V = typename Lanes::Float;
+        using I = typename Lanes::Int;
+        constexpr int kWidth = Lanes::kWidth;
+
+        const auto readAt = [&] (const float* table, I offset, I n, I m, V x) noexcept
+        {
+            V a, c;
+            vec::loadPairs (table, starts ? offset + n : n, a, c);
+
+            if constexpr (pulsePairs)
+            {
+                // The pulse is the saw plus the negated saw shifted: A[n] + B[m] = A[n] - A[m].
+                V am, cm;
+                vec::loadPairs (table, starts ? offset + m : m, am, cm);
+                const V s0 = a - am;
+                return Lanes::mulAdd ((c - cm) - s0, x, s0);
+            }
+            else
+            {
+                return Lanes::mulAdd (c - a, x, a);
+            }
+        };
+
+        PhaseSteps<Lanes> steps (phase);
+        float last = 0.0f;
+
+        for (int i = 0; i < numSamples; i += kWidth)
+        {
+            I n;
+            V x;
+            PhaseSteps<Lanes>::split (steps.next (r.increments, i, numSamples), n, x);
+            I m {};
+
+            if constexpr (pulsePairs)
+            {
+                m = vec::toInt (vec::load<V> (r.pulseOffsets + i) + vec::toFloat (n));
+                m = m >= SynthWavetables::kTableLength ? m - SynthWavetables::kTableLength : m;
+            }
+
+            const I keyStart = starts ? vec::loadInts<I> (r.keyStarts + i) : I {};
+            V s = readAt (r.key, keyStart, n, m, x);
+
+            if constexpr (crossfade)
+            {
+                const I nextStart = starts ? vec::loadInts<I> (r.nextKeyStarts + i) : I {};
+                const V u = readAt (r.nextKey, nextStart, n, m, x);
+                const V f = vec::load<V> (r.fractions + i);
+                s = Lanes::mulAdd (f, u, s * (1.0f - f));
+            }
+
+            const V gain = r.gains != nullptr ? vec::load<V> (r.gains + i) : vec::splat<V> (r.gain);
+
+            if (i + kWidth <= numSamples)
+            {
+                vec::store (buffer + i, Lanes::mulAdd (s, gain, vec::load<V> (buffer + i)));
+            }
+            else
+            {
+                for (int k = 0; i + k < numSamples; ++k)
+                    buffer[i + k] = Lanes::mulAdd (s[k], gain[k], buffer[i + k]);
+            }
+
+            last = s[std::min (kWidth, numSamples - i) - 1];
+        }
+
+        phase = steps.carry[0];
+        return last;
+    }
+};
+
+bool SynthOscillator::renderMoving (float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch, DspCopy copy) noexcept
+{
+    return runCopy<RenderMoving> (copy, *this, buffer, b, numSamples, scratch);
+}
+
+template <typename Lanes>
+bool SynthOscillator::renderMovingIn (float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch) noexcept
+{
+    PitchModulation& modulation = scratch.modulation;
+    forgetStandingTable();
+
+    alignas (32) float standings[kMaxSubBlock];
+    const bool moving = stepStandingPitch (standings, numSamples);
+    const bool modulated = envToPitch || globalLfoPitch || voiceLfoPitch;
+    const PitchModulation::Share* const share = modulated ? &getModulationShare<Lanes> (modulation, numSamples) : nullptr;
+
+    if (renderOnOneKeyIn<Lanes> (buffer, numSamples, share, standings, moving, scratch.keyPairs))
+        return true;
+
+    preparePitchIn<Lanes> (b, numSamples, modulation, standings, moving);
+    b.singleTable = false;
+
+    if (wave == pulse)
+        preparePulse (b, numSamples);
+
+    if (b.anySilent)
+        return false;
+
+    readMovingIn<Lanes> (buffer, b, numSamples, scratch.keyPairs);
+    return true;
+}
+
+template <typename Lanes>
+bool SynthOscillator::renderOnOneKeyIn (float* buffer, int numSamples, const PitchModulation::Share* share,
+                                        const float* standings, bool moving, KeyPairs& pairs) noexcept
+{
+    if (wave == sine || (wave == pulse && (globalLfoPulseWidth || voiceLfoPulseWidth || pulseWidth.isRamping())))
+        return false;
+
+    // The block's range of pitches: every sample on the key of its lowest,
+    // within the tables and clear of the limit of silence.
+    const float standingNow = getStandingPitch();
+    float lowest = standingNow, highest = standingNow;
+
+    if (moving)
+    {
+        lowest = *std::min_element (standings, standings + numSamples);
+        highest = *std::max_element (standings, standings + numSamples);
+    }
+
+    const float lowestPitch = lowest + (share != nullptr ? share->lowest : 0.0f);
+    const float highestPitch = highest + (share != nullptr ? share->highest : 0.0f);
+
+    if (! (lowestPitch >= 0.0f && highestPitch < (float) pitchLaw::kTopKey && highestPitch < silencePitch)
+        || (int) lowestPitch != (int) highestPitch)
+        return false;
+
+    const int key = (int) lowestPitch;
+    const int keyStart = key * kTableSize;
+    const float* const pair = getKeyPair (keyStart, pairs);
+    alignas (32) float gains[kMaxSubBlock];
+    const bool ramping = level.isRamping();
+
+    if (ramping)
+        for (int i = 0; i < numSamples; ++i)
+            gains[i] = level.next();
+
+    const ReadOnOneKey read { buffer, pair, share != nullptr ? share->semitones : kSilentBlock,
+                              share != nullptr ? share->factors : kUnitBlock, standings, gains,
+                              getStandingIncrement (standingNow), standingNow, (float) key, incrementPerHz,
+                              level.current, numSamples };
+    ReadOnOneKey::Result result;
+
+    if (moving)
+        result = ramping ? read.run<Lanes, true, true> (phase) : read.run<Lanes, true, false> (phase);
+    else
+        result = ramping ? read.run<Lanes, false, true> (phase) : read.run<Lanes, false, false> (phase);
+
+    // Where the block leaves the oscillator: its last sample's reading and terms.
+    phase = result.phase;
+    wrapped = result.wrapped;
+    lastRaw = result.last;
+    increment = result.increment;
+    fraction = result.fraction;
+    tableOffset = keyStart;
+    nextTableOffset = keyStart + kTableSize;
+
+    const int lastSample = numSamples - 1;
+    envPitchTerm = envToPitch ? (modEnvelopeBuffer[lastSample] * envAmount) * kEnvPitchSemitones : 0.0f;
+    globalLfoTerm = globalLfoPitch ? globalLfoBuffer[lastSample] * kLfoPitchSemitones : 0.0f;
+    voiceLfoTerm = voiceLfoPitch ? voiceLfoBuffer[lastSample] * kLfoPitchSemitones : 0.0f;
+    pitch = getStandingPitch() + getMovingPitch();
+    return true;
+}
+
+float SynthOscillator::findStandingIncrement (float standing) noexcept
+{
+    incrementStanding = standing;
+    incrementPerHzStanding = incrementPerHz;
+    standingStepIncrement = pitchLaw::standingIncrement (vec::splat (standing), incrementPerHz)[0];
+    return standingStepIncrement;
+}
+
+template <typename Lanes>
+void SynthOscillator::readMovingIn (float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs) noexcept
+{
+    using V = typename Lanes::Float;
+    using I = typename Lanes::Int;
+    constexpr int kWidth = Lanes::kWidth;
+
+    alignas (32) float gains[kMaxSubBlock];
+    const float* levels = nullptr;
 
     if (level.isRamping())
     {
         for (int i = 0; i < numSamples; ++i)
-            buffer[i] += read (i) * level.next();
+            gains[i] = level.next();
+
+        levels = gains;
+    }
+
+    // The last sample's steps: the phase after them is below them only when they went round the cycle.
+    const Phase lastSteps = stepsOf (b.increment[numSamples - 1]);
+
+    if (wave != sine && ! b.steady && b.oneKey && (wave != pulse || b.steadyPulse))
+    {
+        // One key pair for the whole block: each sample's four entries in one load.
+        const float* const pair = getKeyPair (b.tableOffset[0], pairs);
+        const float standingGain = level.current;
+        PhaseSteps<Lanes> steps (phase);
+        float last = 0.0f;
+
+        for (int i = 0; i < numSamples; i += kWidth)
+        {
+            I n;
+            V x;
+            PhaseSteps<Lanes>::split (steps.next (b.increment, i, numSamples), n, x);
+            V t0, d0, t1, d1;
+            vec::loadQuads (pair, n + n, t0, d0, t1, d1);
+
+            const V t = Lanes::mulAdd (t1 - t0, x, t0);
+            const V d = Lanes::mulAdd (d1 - d0, x, d0);
+            const V s = Lanes::mulAdd (vec::load<V> (b.fraction + i), d, t);
+            const V gain = levels != nullptr ? vec::load<V> (levels + i) : vec::splat<V> (standingGain);
+
+            if (i + kWidth <= numSamples)
+            {
+                vec::store (buffer + i, Lanes::mulAdd (s, gain, vec::load<V> (buffer + i)));
+            }
+            else
+            {
+                for (int k = 0; i + k < numSamples; ++k)
+                    buffer[i + k] = Lanes::mulAdd (s[k], gain[k], buffer[i + k]);
+            }
+
+            last = s[std::min (kWidth, numSamples - i) - 1];
+        }
+
+        phase = steps.carry[0];
+        lastRaw = last;
     }
     else
     {
-        const float gain = level.current;
+        MovingRead r { b.base, b.base, b.tableOffset, b.nextTableOffset, b.fraction, b.pulseOffset,
+                       b.increment, levels, level.current };
 
-        for (int i = 0; i < numSamples; ++i)
-            buffer[i] += read (i) * gain;
+        if (wave == sine)
+        {
+            r.key = waveBase;
+            lastRaw = ReadMoving<false, false, false>::template run<Lanes> (buffer, r, numSamples, phase);
+        }
+        else if (b.steady)
+        {
+            // A pulse of moving width at a steady pitch: one table, the key's or the mixed one.
+            lastRaw = ReadMoving<false, false, true>::template run<Lanes> (buffer, r, numSamples, phase);
+        }
+        else if (wave != pulse)
+        {
+            lastRaw = ReadMoving<true, true, false>::template run<Lanes> (buffer, r, numSamples, phase);
+        }
+        else
+        {
+            lastRaw = ReadMoving<true, true, true>::template run<Lanes> (buffer, r, numSamples, phase);
+        }
     }
 
-    // The phase after the block: the last read position moved on by its increment.
-    const int last = numSamples - 1;
-    float p = (float) r.index[last] + r.fraction[last] + (b.steady ? increment : b.increment[last]);
-    wrapped = p >= kLength;
+    wrapped = phase < lastSteps;
+}
 
-    if (wrapped)
-        p -= kLength;
+const float* SynthOscillator::getKeyPair (int keyStart, KeyPairs& pairs) noexcept
+{
+    const int shift = pairShiftOf();
+    KeyPairs::Entry& last = pairs.entries[(size_t) pairHint];
 
-    phase = p;
-    lastRaw = s;
+    if (! last.holds (waveBase, keyStart, shift))
+        return makeKeyPair (keyStart, shift, pairs);
+
+    last.lastUse = ++pairs.uses;
+    return last.table;
+}
+
+const float* SynthOscillator::makeKeyPair (int keyStart, int shift, KeyPairs& pairs) noexcept
+{
+    // Another oscillator of the voice may have made it; if not, it takes
+    // the place of the pair used longest ago.
+    int chosen = 0;
+
+    for (int e = 0; e < KeyPairs::kEntries; ++e)
+    {
+        const auto& entry = pairs.entries[(size_t) e];
+
+        if (entry.holds (waveBase, keyStart, shift))
+        {
+            chosen = e;
+            break;
+        }
+
+        if (entry.lastUse < pairs.entries[(size_t) chosen].lastUse)
+            chosen = e;
+    }
+
+    KeyPairs::Entry& entry = pairs.entries[(size_t) chosen];
+    pairHint = chosen;
+    entry.lastUse = ++pairs.uses;
+
+    if (entry.holds (waveBase, keyStart, shift))
+        return entry.table;
+
+    // Q[2j] = T[j], Q[2j + 1] = U[j] - T[j]: the key's table T and how far
+    // the next key's U lies from it (for a pulse, each its pulse
+    // P[j] = A[j] - A[j + shift]), so that a reading between them is
+    // T + f (U - T) at the two entries' interpolations.
+    float* const q = entry.table;
+    const float* const t = waveBase + keyStart;
+    const float* const u = t + kTableSize;
+
+    if (shift >= 0)
+    {
+        alignas (16) float pulses[2][kTableSize];
+        makePulseTable (pulses[0], t, shift);
+        makePulseTable (pulses[1], u, shift);
+
+        for (int j = 0; j <= kTableLength; ++j)
+        {
+            q[2 * j] = pulses[0][j];
+            q[2 * j + 1] = pulses[1][j] - pulses[0][j];
+        }
+    }
+    else
+    {
+        for (int j = 0; j <= kTableLength; ++j)
+        {
+            q[2 * j] = t[j];
+            q[2 * j + 1] = u[j] - t[j];
+        }
+    }
+
+    entry.bank = waveBase;
+    entry.keyStart = keyStart;
+    entry.shift = shift;
+    return entry.table;
+}
+
+void SynthOscillator::makePulseTable (float* destination, const float* saw, int shift) noexcept
+{
+    // Two runs, so that each reads the saw in order: before and after the shifted entry wraps.
+    const int wrapAt = kTableLength - (shift & (kTableLength - 1));
+
+    for (int j = 0; j < wrapAt; ++j)
+        destination[j] = saw[j] - saw[j + kTableLength - wrapAt];
+
+    for (int j = wrapAt; j < kTableLength; ++j)
+        destination[j] = saw[j] - saw[j - wrapAt];
+
+    destination[kTableLength] = destination[0];
 }
 
 template <int waveKind>
@@ -726,17 +1147,18 @@ void SynthOscillator::renderWithSilence (OscillatorBlock& b, int numSamples) noe
 {
     // A pitch beyond the tables' range on some samples holds the phase at 0 there.
     const float* const base = b.base;
-    float p = phase;
+    Phase p = phase;
     bool wrappedNow = wrapped;
 
     for (int i = 0; i < numSamples; ++i)
     {
         if (b.silent[i] != 0)
-            p = 0.0f;
+            p = 0;
 
-        b.raw[i] = readWaveAt<waveKind, true> (base, b, i, p);
-        p += b.increment[i];
-        wrappedNow = wrapPhase (p);
+        b.raw[i] = readWaveAtPhase<waveKind, true> (base, b, i, p);
+        const Phase before = p;
+        p += stepsOf (b.increment[i]);
+        wrappedNow = p < before;
     }
 
     phase = p;
@@ -744,18 +1166,9 @@ void SynthOscillator::renderWithSilence (OscillatorBlock& b, int numSamples) noe
     lastRaw = b.raw[numSamples - 1];
 }
 
-void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamples) noexcept
+void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs, DspCopy copy) noexcept
 {
-    using Render = void (SynthOscillator::*) (float*, const OscillatorBlock&, int) noexcept;
     using RenderSilence = void (SynthOscillator::*) (OscillatorBlock&, int) noexcept;
-
-    // [wave][cross-fade between keys per sample]
-    static constexpr Render renders[4][2] = {
-        { &SynthOscillator::renderBlock<saw, false>, &SynthOscillator::renderBlock<saw, true> },
-        { &SynthOscillator::renderBlock<pulse, false>, &SynthOscillator::renderBlock<pulse, true> },
-        { &SynthOscillator::renderBlock<triangle, false>, &SynthOscillator::renderBlock<triangle, true> },
-        { &SynthOscillator::renderBlock<sine, false>, &SynthOscillator::renderBlock<sine, false> }, // one table
-    };
 
     static constexpr RenderSilence withSilence[4] = {
         &SynthOscillator::renderWithSilence<saw>, &SynthOscillator::renderWithSilence<pulse>,
@@ -776,27 +1189,32 @@ void SynthOscillator::renderInto (float* buffer, OscillatorBlock& b, int numSamp
     {
         SteadyReading reading;
         startSteadyReading (reading, b, numSamples);
-        addSteadyReadings (buffer, &reading, 1, numSamples);
+        addSteadyReadings (buffer, &reading, 1, numSamples, copy);
         finishSteadyReading (reading);
     }
     else
     {
-        (this->*renders[waveSlot (wave)][b.steady ? 0 : 1]) (buffer, b, numSamples);
+        // (a pulse of moving width at a steady pitch: its one increment for every sample)
+        if (b.steady)
+            std::fill (std::begin (b.increment), std::end (b.increment), increment);
+
+        runCopy<ReadMovingBlock> (copy, *this, buffer, b, numSamples, pairs);
     }
 }
 
 void SynthOscillator::advance (const OscillatorBlock& b, int numSamples) noexcept
 {
-    float p = phase;
+    Phase p = phase;
     bool wrappedNow = wrapped;
 
     for (int i = 0; i < numSamples; ++i)
     {
         if (b.anySilent && b.silent[i] != 0)
-            p = 0.0f;
+            p = 0;
 
-        p += b.steady ? increment : b.increment[i];
-        wrappedNow = wrapPhase (p);
+        const Phase before = p;
+        p += stepsOf (b.steady ? increment : b.increment[i]);
+        wrappedNow = p < before;
     }
 
     phase = p;

@@ -16,18 +16,26 @@
 // key's or the two keys' tables mixed by the fraction (made when the pitch
 // changes), and a pulse of standing width is itself made into one table, so
 // that several samples are read at a time, and the slot's oscillators that
-// stand so are read together in one pass (SteadyReading.h). A pitch that moves per sample reads
-// and cross-fades both keys' tables at each sample; the couplings run sample
-// by sample.
+// stand so are read together in one pass (SteadyReading.h). A pitch that
+// moves per sample (modulation, glide, bend) is worked out in vectors, its
+// phases (exact 32-bit counts) as running sums of the steps, which equal
+// stepping sample by sample, and its samples are read and cross-faded
+// between both keys' tables in vectors too, from the key's table interleaved
+// with its differences to the next key's (for a pulse of standing width, the
+// two keys' pulses), which the voice's
+// oscillators on that wave, key and width share (KeyPairs). The couplings
+// run sample by sample.
 //
 // Threads: built and given its sample rate and buffers on the loader thread;
 // everything else runs on the audio thread and never allocates.
 
 #include <array>
+#include <cstdint>
 #include "DspBlock.h"
+#include "ProcessorCopies.h"
 #include "SteadyReading.h"
+#include "ParameterRamp.h"
 #include "SynthWavetables.h"
-#include "engine/parameters/SynthParameter.h"
 
 namespace tonequill
 {
@@ -58,6 +66,72 @@ struct OscillatorBlock
     bool steadyPulse = true;                            // the pulse offset stands for the block
     bool singleTable = true;                            // each sample reads two entries of one table
     bool anySilent = false;
+    bool oneKey = true;                                 // every sample's key is the first one's
+};
+
+/** The moving part of pitches that a voice's oscillators share in a block:
+    for each mix of modulation routes (modulation envelope, global LFO, voice
+    LFO), the semitones they add and the factor they give the increment.
+    Made by the first oscillator that asks in a block, from its buffers. */
+struct PitchModulation
+{
+    enum Route { envelopeRoute = 1, globalLfoRoute = 2, voiceLfoRoute = 4, kNumMixes = 8 };
+
+    struct Share
+    {
+        std::uint32_t block = 0;                // the block it was made for (0: none yet)
+        const float* envelope = nullptr;
+        const float* globalLfo = nullptr;
+        const float* voiceLfo = nullptr;
+        float envelopeAmount = 0.0f;
+        float lowest = 0.0f, highest = 0.0f;    // the block's least and greatest semitones
+        alignas (32) float semitones[kMaxSubBlock] {};
+        alignas (32) float factors[kMaxSubBlock] {};
+    };
+
+    /** The shares made so far belong to an earlier block. */
+    void startBlock() noexcept
+    {
+        // (once in 2^32 blocks the count comes round: no share may seem current then)
+        if (++block == 0)
+        {
+            for (auto& share : shares)
+                share.block = 0;
+
+            block = 1;
+        }
+    }
+
+    bool isCurrent (const Share& share) const noexcept { return share.block == block; }
+
+    std::array<Share, kNumMixes> shares;
+    std::uint32_t block = 1;
+};
+
+/** The key pairs a voice's oscillators read while their pitch moves on one
+    key: a key's table and its differences to the next key's (for a pulse,
+    of their pulses of the standing width) interleaved entry by entry. One pair serves every
+    oscillator of the voice on that wave, key and width, so that the unison
+    slots read one pair instead of one each; the pair used longest ago makes
+    way for a new one. */
+struct KeyPairs
+{
+    static constexpr int kEntries = 16;                             // the keys a voice's three waves cross, with room to spare
+    static constexpr int kFloats = 2 * (SynthWavetables::kTableSize + 3);
+
+    struct Entry
+    {
+        const float* bank = nullptr;    // what the pair was made from
+        int keyStart = -1;
+        int shift = -1;                 // a pulse's shift, -1 for the wave itself
+        std::uint32_t lastUse = 0;
+        alignas (32) float table[kFloats] {};
+
+        bool holds (const float* b, int key, int s) const noexcept { return bank == b && keyStart == key && shift == s; }
+    };
+
+    std::array<Entry, kEntries> entries;
+    std::uint32_t uses = 0;
 };
 
 struct OscillatorScratch
@@ -65,17 +139,27 @@ struct OscillatorScratch
     OscillatorBlock first, second;
     static constexpr int kMaxReadings = 3;   // a slot's oscillators, read together in one pass
     SteadyReading readings[kMaxReadings];
+    PitchModulation modulation;
+    KeyPairs keyPairs;
 };
 
 class alignas (64) SynthOscillator
 {
 public:
     enum Number { oscillator1 = 0, oscillator2 = 1, subOscillator = 2 };
+
+    /** The phase: the cycle's 1024 positions as the 2^32 steps of a count (WaveReading.h). */
+    using Phase = std::uint32_t;
+    static constexpr int kPhaseFractionBits = 22;          // 2^22 steps a position
+
+    /** A position from 0 up to 1024 as a phase (truncated to the nearest step below), and back (rounded to float). */
+    static Phase phaseAtPosition (float position) noexcept { return (Phase) (std::int64_t) (position * (float) (1 << kPhaseFractionBits)); }
+    static float positionOfPhase (Phase p) noexcept        { return (float) p * (1.0f / (float) (1 << kPhaseFractionBits)); }
     enum Wave { noWave = 0, saw = 1, pulse = 2, triangle = 4, sine = 5 };
     enum LfoSource { globalLfoSource = 0, voiceLfoSource = 1 };
 
     static constexpr int kCrossfadeSamples = 4;          // after a sync reset
-    static constexpr float kMaxIncrement = 200.0f;       // positions per sample; above, silence
+    static constexpr float kMaxIncrement = 200.0f;       // positions per sample; above, silence (pitchLaw's)
 
     SynthOscillator (int number, int unisonSlot, const SynthWavetables& tables);
 
@@ -92,13 +176,41 @@ public:
     //==============================================================================
     // Audio thread
 
-    /** A parameter change from the voice's dispatch. Oscillator 1 takes
-        osc1Wave, osc1Semi, osc1Fine, osc1PW, oscMix, fm, sync; oscillator 2
-        takes osc1On, osc2Wave, osc2Semi, osc2Fine, osc2PW, oscMix, sync, ring;
-        the sub takes subWave and subVol; all take mEnvAmt, porta and
-        unisonDetune. Other indices are ignored. ramped: oscMix, subVol and the
-        pulse widths glide over 1,000 samples. */
-    void setParameter (const SynthParameter& record, bool ramped) noexcept;
+    /** The wave: 1 saw, 2 pulse, 4 triangle, 5 sine; anything else keeps the wave. */
+    void setWave (int kind) noexcept;
+
+    /** Transposition in whole semitones (the sub's octave down is its own). */
+    void setSemitones (int semitones) noexcept;
+
+    /** Fine tuning in semitones. */
+    void setFineTuning (float semitones) noexcept;
+
+    /** The pulse's width, a fraction of the cycle; ramped: over 1,000 samples. */
+    void setPulseWidth (float width, bool ramped) noexcept;
+
+    /** The level the oscillator is heard at; ramped: over 1,000 samples. */
+    void setLevel (float level, bool ramped) noexcept;
+
+    /** Oscillator 1: hertz of deviation per unit of oscillator 2. */
+    void setFmDepth (float hertz) noexcept;
+
+    /** Oscillators 1 and 2: 1 restarts 2 at each of its cycles. */
+    void setSync (bool on) noexcept;
+
+    /** Oscillator 2: multiplied by oscillator 1. */
+    void setRing (bool on) noexcept;
+
+    /** Oscillator 2 keeps whether oscillator 1 plays, for its couplings. */
+    void setOscillator1On (bool on) noexcept;
+
+    /** The modulation envelope's amount (0 to 1) for its pitch and FM routes. */
+    void setEnvelopeAmount (float amount) noexcept { envAmount = amount; }
+
+    /** The unison detune in semitones; updateUnisonDetune() applies it. */
+    void setUnisonDetune (float semitones) noexcept { detune = semitones; }
+
+    /** The glide's time in milliseconds. */
+    void setGlideTime (float milliseconds) noexcept;
 
     /** The played key (0 = MIDI note 21), at once; a running glide is dropped. */
     void setBaseNote (int key) noexcept;
@@ -130,7 +242,7 @@ public:
     void setPhase (float newPhase) noexcept;
 
     //==============================================================================
-    float getPhase() const noexcept           { return phase; }
+    float getPhase() const noexcept;           // in positions
     float getIncrement() const noexcept       { return increment; }
     float getPitch() const noexcept           { return pitch; }
     float getLevel() const noexcept           { return level.current; }
@@ -149,16 +261,49 @@ public:
 private:
     friend class OscillatorSlot;
 
-    void setWave (int kind) noexcept;
-    void setOscillator1On (bool on) noexcept;
     void updatePitch() noexcept;
     bool isPitchModulated() const noexcept { return envToPitch || globalLfoPitch || voiceLfoPitch || gliding || bending; }
-    float getFixedPitch() const noexcept { return (float) transposition + baseNote + fine + detuneTerm + glideOffset + bend; }
+
+    /** The standing part of the pitch: transposition, note, tuning, detune, glide and bend, added in that order. */
+    float getStandingPitch() const noexcept { return (float) transposition + baseNote + fine + detuneTerm + glideOffset + bend; }
+
+    /** The moving part: the modulation routes' semitones, added in that order. */
+    float getMovingPitch() const noexcept { return envPitchTerm + globalLfoTerm + voiceLfoTerm; }
+
+    int getModulationMix() const noexcept
+    {
+        return (envToPitch ? PitchModulation::envelopeRoute : 0) | (globalLfoPitch ? PitchModulation::globalLfoRoute : 0)
+             | (voiceLfoPitch ? PitchModulation::voiceLfoRoute : 0);
+    }
 
     /** Fills the block's per-sample values for n samples (glide, bend, modulation, pulse width, FM). */
-    void prepareBlock (OscillatorBlock& block, int numSamples) noexcept;
-    void preparePitch (OscillatorBlock& block, int numSamples) noexcept;
+    void prepareBlock (OscillatorBlock& block, int numSamples, PitchModulation& modulation, DspCopy copy) noexcept;
+    template <typename Lanes>
+    void preparePitchIn (OscillatorBlock& block, int numSamples, PitchModulation& modulation,
+                         const float* standings, bool moving) noexcept;
+
+    /** Moves glide and bend on through the block, each sample's standing
+        part into standings; false (and nothing written) while neither runs. */
+    bool stepStandingPitch (float* standings, int numSamples) noexcept
+    {
+        return (gliding || bending) && stepGlideAndBend (standings, numSamples);
+    }
+
+    bool stepGlideAndBend (float* standings, int numSamples) noexcept;
+    template <typename Lanes>
+    const PitchModulation::Share& getModulationShare (PitchModulation& modulation, int numSamples) const noexcept;
     void preparePulse (OscillatorBlock& block, int numSamples) noexcept;
+
+    struct PreparePitch
+    {
+        template <typename Lanes>
+        static void run (SynthOscillator& o, OscillatorBlock& b, int numSamples, PitchModulation& modulation) noexcept
+        {
+            alignas (32) float standings[kMaxSubBlock];
+            const bool moving = o.stepStandingPitch (standings, numSamples);
+            o.preparePitchIn<Lanes> (b, numSamples, modulation, standings, moving);
+        }
+    };
     void prepareFm (OscillatorBlock& block, int numSamples) noexcept;
 
     /** The per-sample arrays of a steady block, for the paths that read them. */
@@ -169,9 +314,69 @@ private:
     const float* getSteadyTable() noexcept;
 
     /** Reads the wave with no coupling to the partner and adds it, times the level, into the buffer. */
-    void renderInto (float* buffer, OscillatorBlock& block, int numSamples) noexcept;
-    template <int wave, bool crossfade>
-    void renderBlock (float* buffer, const OscillatorBlock& block, int numSamples) noexcept;
+    void renderInto (float* buffer, OscillatorBlock& block, int numSamples, KeyPairs& pairs, DspCopy copy) noexcept;
+
+    /** A block whose pitch moves, in one pass: its per-sample pitches, its
+        read positions one sample after another, then its samples read in
+        vectors and added into the buffer. Returns false, having read
+        nothing, when some sample's pitch is too high (the block is then
+        prepared for renderInto()). */
+    bool renderMoving (float* buffer, OscillatorBlock& block, int numSamples, OscillatorScratch& scratch, DspCopy copy) noexcept;
+    template <typename Lanes>
+    bool renderMovingIn (float* buffer, OscillatorBlock& block, int numSamples, OscillatorScratch& scratch) noexcept;
+
+    struct RenderMoving
+    {
+        template <typename Lanes>
+        static bool run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples, OscillatorScratch& scratch) noexcept
+        {
+            return o.renderMovingIn<Lanes> (buffer, b, numSamples, scratch);
+        }
+    };
+
+    /** The block read from one key pair, its per-sample pitches worked out as it reads:
+        the common case of renderMovingIn(), when the block's pitches all fall on one
+        key, none too high, and a pulse's width stands. */
+    template <typename Lanes>
+    bool renderOnOneKeyIn (float* buffer, int numSamples, const PitchModulation::Share* share,
+                           const float* standings, bool moving, KeyPairs& pairs) noexcept;
+
+    /** Reads a block whose pitch or pulse width moves at its positions and adds it into the buffer. */
+    struct MovingRead;
+    template <bool starts, bool crossfade, bool pulsePairs> struct ReadMoving;
+    template <typename Lanes>
+    void readMovingIn (float* buffer, OscillatorBlock& block, int numSamples, KeyPairs& pairs) noexcept;
+
+    struct ReadMovingBlock
+    {
+        template <typename Lanes>
+        static void run (SynthOscillator& o, float* buffer, OscillatorBlock& b, int numSamples, KeyPairs& pairs) noexcept
+        {
+            o.readMovingIn<Lanes> (buffer, b, numSamples, pairs);
+        }
+    };
+
+    /** The key's table and its differences to the next key's (a pulse: of
+        their pulses of the standing width) interleaved, from the voice's
+        pairs (made there if none holds them). */
+    const float* getKeyPair (int keyStart, KeyPairs& pairs) noexcept;
+    const float* makeKeyPair (int keyStart, int shift, KeyPairs& pairs) noexcept;
+    int pairShiftOf() const noexcept { return wave == pulse ? (int) pulseOffset : -1; }
+
+    /** The increment of a standing part, kept while it stands. */
+    float getStandingIncrement (float standing) noexcept
+    {
+        return standing == incrementStanding && incrementPerHz == incrementPerHzStanding ? standingStepIncrement
+                                                                                         : findStandingIncrement (standing);
+    }
+
+    float findStandingIncrement (float standing) noexcept;
+
+    struct ReadOnOneKey;
+    static const float* const kUnitBlock;
+
+    static void makePulseTable (float* destination, const float* saw, int shift) noexcept;
+
     template <int wave>
     void renderWithSilence (OscillatorBlock& block, int numSamples) noexcept;
 
@@ -184,7 +389,13 @@ private:
 
     /** The pass's share of such a block (the level's ramp moves on), and where the pass left the oscillator. */
     void startSteadyReading (SteadyReading& reading, const OscillatorBlock& block, int numSamples) noexcept;
-    void finishSteadyReading (const SteadyReading& reading) noexcept;
+
+    void finishSteadyReading (const SteadyReading& r) noexcept
+    {
+        phase = phaseAtPosition (r.phase);
+        wrapped = r.wrapped;
+        lastRaw = r.last;
+    }
 
     /** Whether every block reads one table at one increment as things stand:
         a wave, a pitch without modulation, a standing pulse width and no FM.
@@ -228,7 +439,7 @@ private:
     const float* waveBase;            // the bank (or the sine table) the wave reads
     const float* standingTable = nullptr; // what a standing block reads (getStandingTable)
 
-    float phase;
+    Phase phase;
     float increment = 0.0f;
     float lastRaw = 0.0f;
     float fraction = 0.0f;
@@ -263,6 +474,11 @@ private:
     int mixedVersion = 0;
     int pulseSourceVersion = -1;
     int pulseShift = -1;
+    float incrementStanding = 0.0f;   // the standing part whose increment is kept
+    float incrementPerHzStanding = 0.0f;
+    float standingStepIncrement = 0.0f;
+    float silencePitch = 0.0f;        // a pitch above which some increment may reach silence
+    int pairHint = 0;                 // the voice's key pair this one read last
 
     const SynthWavetables& tables;
     SynthOscillator* partner = nullptr;
@@ -305,11 +521,13 @@ private:
 
     bool unisonOn = false;
 
-    // The cross-faded table of the present steady pitch.
-    alignas (16) float mixed[SynthWavetables::kTableSize + 3] {};
+    // A standing pitch: the cross-faded table, then the pulse of the standing
+    // width as one table.
+    static constexpr int kStoreHalf = SynthWavetables::kTableSize + 3;
+    alignas (16) float tableStore[2 * kStoreHalf] {};
 
-    // The pulse of the standing width as one table.
-    alignas (16) float pulseTable[SynthWavetables::kTableSize + 3] {};
+    float* mixed() noexcept      { return tableStore; }
+    float* pulseTable() noexcept { return tableStore + kStoreHalf; }
 };
 
 //==============================================================================
@@ -324,9 +542,12 @@ public:
 
     /** Adds numSamples (at most kMaxSubBlock) of oscillator 1, then 2, then the
         sub into slotBuffer, each run as the voice decides. FM, sync and ring
-        couple 1 and 2 sample by sample; otherwise each runs alone. */
+        couple 1 and 2 sample by sample; otherwise each runs alone. sameBlock:
+        the scratch's shared modulation belongs to this block already (a
+        voice's slots after its first). */
     void render (float* slotBuffer, int numSamples, OscillatorScratch& scratch,
-                 OscillatorRun osc1, OscillatorRun osc2, OscillatorRun sub) noexcept;
+                 OscillatorRun osc1, OscillatorRun osc2, OscillatorRun sub,
+                 DspCopy copy = chosenDspCopy(), bool sameBlock = false) noexcept;
 
     /** Asks for the state that render() reads first (each oscillator's first
         two cache lines) to be fetched, so that the voice can start it a slot ahead. */

@@ -5,12 +5,32 @@
 // oscillator and its slot's coupled rendering; audio thread.
 
 #include <cmath>
+#include <cstdint>
 #include "SynthOscillator.h"
 
 namespace tonequill::waveReading
 {
     inline constexpr int kTableLength = SynthWavetables::kTableLength;
     inline constexpr float kLength = (float) kTableLength;
+
+    // An oscillator's phase is a 32-bit count that goes round the cycle of
+    // 1024 positions in its 2^32 steps (2^22 steps a position): adding
+    // increments is exact and wraps by itself, so that a block's phases
+    // come out the same added one by one or as running sums in vectors.
+    using Phase = SynthOscillator::Phase;
+    inline constexpr int kFractionBits = SynthOscillator::kPhaseFractionBits;
+    inline constexpr float kStepsPerPosition = (float) (1 << kFractionBits);
+    inline constexpr float kPositionsPerStep = 1.0f / kStepsPerPosition;
+    inline constexpr std::uint32_t kFractionMask = (1u << kFractionBits) - 1;
+
+    /** A position from 0 up to 1024 as a phase (truncated to the nearest step below). */
+    inline Phase phaseAt (float position) noexcept { return SynthOscillator::phaseAtPosition (position); }
+
+    /** A phase as a position (rounded to float). */
+    inline float positionOf (Phase p) noexcept { return SynthOscillator::positionOfPhase (p); }
+
+    /** An increment of positions per sample (0 to 200) in steps, truncated. */
+    inline Phase stepsOf (float increment) noexcept { return (Phase) (std::int32_t) (increment * kStepsPerPosition); }
 
     /** Brings any phase back into the cycle, by modulo, so that no FM depth
         or sync ratio can read outside a table. Returns whether it moved. */
@@ -78,6 +98,14 @@ namespace tonequill::waveReading
         const int n = (int) p;
         return readWave<wave, interpolate> (base, b.tableOffset[i], b.nextTableOffset[i], b.fraction[i],
                                             b.pulseOffset[i], n, p - (float) n);
+    }
+
+    /** The same at a phase: its whole positions and its fraction of one. */
+    template <int wave, bool interpolate>
+    inline float readWaveAtPhase (const float* base, const OscillatorBlock& b, int i, Phase p) noexcept
+    {
+        return readWave<wave, interpolate> (base, b.tableOffset[i], b.nextTableOffset[i], b.fraction[i], b.pulseOffset[i],
+                                            (int) (p >> kFractionBits), (float) (p & kFractionMask) * kPositionsPerStep);
     }
 
     /** The wave kinds in the order of the render tables. */

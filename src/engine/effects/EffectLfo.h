@@ -3,9 +3,11 @@
 // The fixed-wave modulator of the chorus (a triangle) and the phaser (a
 // sine): a phase running through a cycle of 1024 positions at the rate, its
 // wave times the depth. The synth's LFO reads the same waves from tables
-// with linear interpolation; here the waves are computed from the phase,
-// four samples at a time (eight where the processor has AVX2), which gives
-// the same values to float precision. Audio thread from prepare() on.
+// with linear interpolation; here the waves are computed from the phase, a
+// vector of samples at a time, which gives the same values to float
+// precision. Audio thread from prepare() on.
+
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -30,7 +32,7 @@ public:
 
     /** Audio thread: numSamples values of the wave times the depth, written
         in whole groups of four (the output must have room for them). */
-    void render (float* output, int numSamples) noexcept;
+    void render (float* output, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     float getPhase() const noexcept { return phase; }
 

@@ -69,20 +69,20 @@ void EffectsChain::setMainVolume (SynthParameter& record, bool anyVoiceSounding)
     outputStage.setMainVolume (record, record.ramp && anyVoiceSounding);
 }
 
-void EffectsChain::setDistortionDrive (SynthParameter& record, bool) noexcept { distortion.setDrive (record); }
-void EffectsChain::setPhaserFeedback (SynthParameter& record, bool) noexcept  { phaser.setFeedback (record); }
-void EffectsChain::setPhaserMix (SynthParameter& record, bool) noexcept       { phaser.setMix (record); }
-void EffectsChain::setChorusRate (SynthParameter& record, bool) noexcept      { chorus.setRate (record); }
-void EffectsChain::setChorusMix (SynthParameter& record, bool) noexcept       { chorus.setMix (record, true); }
-void EffectsChain::setDelayTime (SynthParameter& record, bool) noexcept       { delay.setTime (record, delay.isOn()); }
-void EffectsChain::setDelayFeedback (SynthParameter& record, bool) noexcept   { delay.setFeedback (record); }
-void EffectsChain::setDelaySpread (SynthParameter& record, bool) noexcept     { delay.setSpread (record, delay.isOn()); }
-void EffectsChain::setReverbSize (SynthParameter& record, bool) noexcept      { reverb.setRoomSize (record); }
-void EffectsChain::setReverbMix (SynthParameter& record, bool) noexcept       { reverb.setMix (record); }
+void EffectsChain::setDistortionDrive (SynthParameter& record, bool) noexcept { distortion.setDrive (record.getValue()); }
+void EffectsChain::setPhaserFeedback (SynthParameter& record, bool) noexcept  { phaser.setFeedback (record.getValue()); }
+void EffectsChain::setPhaserMix (SynthParameter& record, bool) noexcept       { phaser.setMix (record.getValue()); }
+void EffectsChain::setChorusRate (SynthParameter& record, bool) noexcept      { chorus.setRate (record.getValue()); }
+void EffectsChain::setChorusMix (SynthParameter& record, bool) noexcept       { chorus.setMix (record.getValue(), true); }
+void EffectsChain::setDelayTime (SynthParameter& record, bool) noexcept       { delay.setTime (record.getValue(), delay.isOn()); }
+void EffectsChain::setDelayFeedback (SynthParameter& record, bool) noexcept   { delay.setFeedback (record.getValue()); }
+void EffectsChain::setDelaySpread (SynthParameter& record, bool) noexcept     { delay.setSpread (record.getValue(), delay.isOn()); }
+void EffectsChain::setReverbSize (SynthParameter& record, bool) noexcept      { reverb.setRoomSize (record.getValue()); }
+void EffectsChain::setReverbMix (SynthParameter& record, bool) noexcept       { reverb.setMix (record.getValue()); }
 
 void EffectsChain::setDelayMix (SynthParameter& record, bool) noexcept
 {
-    if (delay.setMix (record, true))
+    if (delay.setMix (record.getValue(), true))
         delay.clear(); // switched off: switching it on again starts silent
 }
 
@@ -98,7 +98,7 @@ void EffectsChain::handleRequests() noexcept
 }
 
 void EffectsChain::process (float* mixLeft, float* mixRight, int numSamples, int soundingVoices,
-                            const float* globalLfo, juce::AudioBuffer<float>& output, int startSample) noexcept
+                            const float* globalLfo, juce::AudioBuffer<float>& output, int startSample, DspCopy copy) noexcept
 {
     handleRequests();
 
@@ -109,19 +109,19 @@ void EffectsChain::process (float* mixLeft, float* mixRight, int numSamples, int
         float* const right = mixRight + done;
 
         if (distortion.isOn())
-            distortion.process (left, right, n, soundingVoices);
+            distortion.process (left, right, n, soundingVoices, copy);
 
         if (phaser.isOn())
-            phaser.process (left, right, n, soundingVoices > 0);
+            phaser.process (left, right, n, soundingVoices > 0, copy);
 
         if (chorus.isOn())
-            chorus.process (left, right, n);
+            chorus.process (left, right, n, copy);
 
         if (delay.isOn())
             delay.process (left, right, n);
 
         if (reverb.isOn())
-            reverb.process (left, right, n);
+            reverb.process (left, right, n, copy);
 
         outputStage.write (left, right, n, globalLfo != nullptr ? globalLfo + done : nullptr,
                            output, startSample + done);

@@ -37,7 +37,8 @@ public:
         globalLfo holds numSamples values of the global LFO, read while the pan
         follows it (may be null otherwise). */
     void process (float* mixLeft, float* mixRight, int numSamples, int soundingVoices,
-                  const float* globalLfo, juce::AudioBuffer<float>& output, int startSample) noexcept;
+                  const float* globalLfo, juce::AudioBuffer<float>& output, int startSample,
+                  DspCopy copy = chosenDspCopy()) noexcept;
 
     //==============================================================================
     // Parameter changes from the apply pass (audio thread). anyVoiceSounding

@@ -1,7 +1,7 @@
 #include "StereoDelayLine.h"
 
 #include <algorithm>
-#include "Float4.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -22,9 +22,8 @@ void StereoDelayLine::clear() noexcept
         std::fill (line.begin(), line.end(), 0.0f);
 }
 
-bool StereoDelayLine::setMix (const SynthParameter& mix, bool ramped) noexcept
+bool StereoDelayLine::setMix (float target, bool ramped) noexcept
 {
-    const float target = mix.getValue();
     const bool wasOn = on;
     on = target != 0.0f;
 
@@ -40,12 +39,12 @@ void StereoDelayLine::renderMix (float* wetOut, float* dryOut, int numSamples) n
 {
     if (! wet.isRamping())
     {
-        const Float4 wetLevel = splat4 (wet.current), dryLevel = splat4 (1.0f - wet.current);
+        const Float4 wetLevel = vec::splat (wet.current), dryLevel = vec::splat (1.0f - wet.current);
 
         for (int i = 0; i < numSamples; i += 4)
         {
-            store4 (wetOut + i, wetLevel);
-            store4 (dryOut + i, dryLevel);
+            vec::store (wetOut + i, wetLevel);
+            vec::store (dryOut + i, dryLevel);
         }
 
         return;

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <vector>
-#include "engine/parameters/SynthParameter.h"
+#include "engine/dsp/ParameterRamp.h"
 
 namespace tonequill
 {
@@ -28,7 +28,7 @@ public:
         while the target is not 0; a ramp starts from the wet level heard so far,
         which is 0 while the effect was off. Returns whether the effect was on
         before and is off now. */
-    bool setMix (const SynthParameter& mix, bool ramped) noexcept;
+    bool setMix (float mix, bool ramped) noexcept;
 
     bool isOn() const noexcept { return on; }
     int getLength() const noexcept { return length; }

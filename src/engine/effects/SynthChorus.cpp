@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <juce_core/juce_core.h>
-#include "Float4.h"
-#include "engine/dsp/ProcessorCopies.h"
+#include "engine/dsp/VectorMath.h"
 
 
 namespace tonequill
@@ -42,14 +41,25 @@ void SynthChorus::prepare (double newSampleRate)
         lfo.prepare (sampleRate);
 }
 
-void SynthChorus::setRate (const SynthParameter& rate) noexcept
+void SynthChorus::setRate (float hertz) noexcept
 {
     for (auto& lfo : lfos)
-        lfo.setRate (rate.getValue());
+        lfo.setRate (hertz);
 }
 
-TONEQUILL_AVX2_COPY
-void SynthChorus::process (float* left, float* right, int numSamples) noexcept
+void SynthChorus::process (float* left, float* right, int numSamples, DspCopy copy) noexcept
+{
+    runCopy<Process> (copy, *this, left, right, numSamples);
+}
+
+template <typename Lanes>
+void SynthChorus::Process::run (SynthChorus& chorus, float* left, float* right, int numSamples) noexcept
+{
+    chorus.processIn<Lanes> (left, right, numSamples);
+}
+
+template <typename Lanes>
+void SynthChorus::processIn (float* left, float* right, int numSamples) noexcept
 {
     jassert (numSamples <= kMaxSamples);
 
@@ -59,13 +69,13 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
     renderMix (wetLevels.data(), dryLevels.data(), numSamples);
 
     const int size = length;
-    const Float4 depth = splat4 ((float) modulationDepth), centre = splat4 ((float) centreDelay);
-    const Float4 sizeAsFloat = splat4 ((float) size), zero = splat4 (0.0f);
+    const Float4 depth = vec::splat ((float) modulationDepth), centre = vec::splat ((float) centreDelay);
+    const Float4 sizeAsFloat = vec::splat ((float) size), zero = vec::splat (0.0f);
     const Int4 lanes { 0, 1, 2, 3 }, sizes = Int4 {} + size, lastRead = sizes - 1;
 
     for (size_t c = 0; c < 2; ++c)
     {
-        lfos[c].render (modulation.data(), numSamples);
+        lfos[c].render (modulation.data(), numSamples, copyOf<Lanes>);
 
         // Where every sample reads, four at a time: the same steps as one at
         // a time, with the write position wrapped as the loop below wraps it.
@@ -74,13 +84,13 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
             Int4 writes = lanes + (writePosition + i);
             writes = writes >= sizes ? writes - sizes : writes;
 
-            Float4 r = __builtin_convertvector (writes, Float4) - (depth * load4 (modulation.data() + i) + centre);
+            Float4 r = __builtin_convertvector (writes, Float4) - (depth * vec::load (modulation.data() + i) + centre);
             r = r < zero ? r + sizeAsFloat : r;
 
             Int4 m = __builtin_convertvector (r, Int4);
             m = m < lastRead ? m : lastRead;
             std::memcpy (reads[c].data() + i, &m, sizeof (m));
-            store4 (fractions[c].data() + i, r - __builtin_convertvector (m, Float4));
+            vec::store (fractions[c].data() + i, r - __builtin_convertvector (m, Float4));
         }
     }
 
@@ -138,8 +148,8 @@ void SynthChorus::process (float* left, float* right, int numSamples) noexcept
         float* const channel = channels[c];
 
         for (int i = 0; i < groups; i += 4)
-            store4 (channel + i, load4 (delayed[c].data() + i) * load4 (wetLevels.data() + i)
-                                     + load4 (channel + i) * load4 (dryLevels.data() + i));
+            vec::store (channel + i, vec::load (delayed[c].data() + i) * vec::load (wetLevels.data() + i)
+                                     + vec::load (channel + i) * vec::load (dryLevels.data() + i));
 
         for (size_t i = (size_t) groups; i < (size_t) numSamples; ++i)
             channel[i] = delayed[c][i] * wetLevels[i] + channel[i] * dryLevels[i];

@@ -8,6 +8,7 @@
 #include <array>
 #include "EffectLfo.h"
 #include "StereoDelayLine.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -21,10 +22,10 @@ public:
     void prepare (double newSampleRate);
 
     /** Audio thread: chorusRate, hertz, for both LFOs. */
-    void setRate (const SynthParameter& rate) noexcept;
+    void setRate (float hertz) noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
-    void process (float* left, float* right, int numSamples) noexcept;
+    void process (float* left, float* right, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
     static constexpr int kMaxSamples = 64;
 
@@ -32,6 +33,15 @@ public:
     int getModulationDepth() const noexcept { return modulationDepth; }
 
 private:
+    struct Process
+    {
+        template <typename Lanes>
+        static void run (SynthChorus& chorus, float* left, float* right, int numSamples) noexcept;
+    };
+
+    template <typename Lanes>
+    void processIn (float* left, float* right, int numSamples) noexcept;
+
     int centreDelay = 0;
     int modulationDepth = 0;
     int longestPiece = 1; // samples shorter than the shortest delay, see process()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <juce_core/juce_core.h>
-#include "Float4.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -18,21 +18,21 @@ void SynthDelay::prepare (double newSampleRate)
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setTime (const SynthParameter& timeParameter, bool ramped) noexcept
+void SynthDelay::setTime (float seconds, bool ramped) noexcept
 {
-    time.follow (timeParameter.getValue(), ramped);
+    time.follow (seconds, ramped);
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setSpread (const SynthParameter& spreadParameter, bool ramped) noexcept
+void SynthDelay::setSpread (float seconds, bool ramped) noexcept
 {
-    spread.follow (spreadParameter.getValue(), ramped);
+    spread.follow (seconds, ramped);
     updateDelays (time.current, spread.current);
 }
 
-void SynthDelay::setFeedback (const SynthParameter& feedbackParameter) noexcept
+void SynthDelay::setFeedback (float newFeedback) noexcept
 {
-    feedback = feedbackParameter.getValue();
+    feedback = newFeedback;
 }
 
 void SynthDelay::updateDelays (float timeSeconds, float spreadSeconds) noexcept
@@ -119,7 +119,7 @@ int SynthDelay::runSteadyLine (float* line, float* x, const float* wetLevels, co
     // The same steps as runLine's, four samples at a time: with the delay at
     // least a block long, no echo of the block was written in it.
     const int size = length;
-    const Float4 fb = splat4 (feedback), wetScale = splat4 (kWetScale);
+    const Float4 fb = vec::splat (feedback), wetScale = vec::splat (kWetScale);
 
     for (int i = 0; i < numSamples;)
     {
@@ -134,9 +134,9 @@ int SynthDelay::runSteadyLine (float* line, float* x, const float* wetLevels, co
 
         for (; s + 4 <= span; s += 4)
         {
-            const Float4 echo = load4 (echoes + s), input = load4 (in + s);
-            store4 (in + s, echo * load4 (wetAt + s) * wetScale + input * load4 (dryAt + s));
-            store4 (writes + s, input + echo * fb);
+            const Float4 echo = vec::load (echoes + s), input = vec::load (in + s);
+            vec::store (in + s, echo * vec::load (wetAt + s) * wetScale + input * vec::load (dryAt + s));
+            vec::store (writes + s, input + echo * fb);
         }
 
         for (; s < span; ++s)

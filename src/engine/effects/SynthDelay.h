@@ -20,11 +20,11 @@ public:
     void prepare (double newSampleRate);
 
     /** Audio thread: delayTime and delaySpread (seconds, ramped or at once). */
-    void setTime (const SynthParameter& time, bool ramped) noexcept;
-    void setSpread (const SynthParameter& spread, bool ramped) noexcept;
+    void setTime (float seconds, bool ramped) noexcept;
+    void setSpread (float seconds, bool ramped) noexcept;
 
     /** Audio thread: delayFeed, the share of each echo fed back into its line. */
-    void setFeedback (const SynthParameter& feedbackParameter) noexcept;
+    void setFeedback (float feedback) noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
     void process (float* left, float* right, int numSamples) noexcept;

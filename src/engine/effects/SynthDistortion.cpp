@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include "Float4.h"
-#include "engine/dsp/ProcessorCopies.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -15,13 +14,10 @@ namespace
     constexpr double kCompensationScale = 0.05;
     constexpr double kCompensationExponent = 0.1;
 
-    // The left and the right sample side by side, in double precision; where
-    // the processor has AVX2 and fused multiply-add, four samples of one
-    // channel at a time.
-    using Double2 = double __attribute__ ((vector_size (16)));
-    using Int2 = std::int64_t __attribute__ ((vector_size (16)));
-    using Double4 = double __attribute__ ((vector_size (32)));
-    using Int4 = std::int64_t __attribute__ ((vector_size (32)));
+    // The left and the right sample side by side, in double precision; in
+    // the wide copy, four samples of one channel at a time.
+    using Long2 = std::int64_t __attribute__ ((vector_size (16)));
+    using Long4 = std::int64_t __attribute__ ((vector_size (32)));
 
     constexpr double kTinyInput = 1.0e-5;          // below it x - x^3 / 3 is tanh to double precision
     constexpr double kLargestExponent = 50.0;      // exp (-50) no longer changes tanh in double
@@ -40,9 +36,10 @@ namespace
     // at a fraction of its cost. Written once for both widths (by reference, so
     // that no vector crosses a call) and always inlined, so that each copy
     // compiles it for its own processor.
-    template <typename Double, typename Int>
-    __attribute__ ((always_inline)) inline void saturate (Double& x) noexcept
+    template <typename Lanes, typename Double, typename Int>
+    inline void saturate (Double& x) noexcept
     {
+        const Double one = Double {} + 1.0;
         const Int signBit = Int {} + INT64_MIN;
         const Int bits = (Int) x;
         const Double magnitude = (Double) (bits & ~signBit);
@@ -50,71 +47,71 @@ namespace
         Double y = magnitude * -2.0;
         y = y < -kLargestExponent ? Double {} - kLargestExponent : y;
 
-        const Double shifted = y * kLog2e + kRoundingShift;
+        const Double shifted = Lanes::mulAdd (y, Double {} + kLog2e, Double {} + kRoundingShift);
         const Double k = shifted - kRoundingShift;
-        const Double r = (y - k * kLn2High) - k * kLn2Low;
+        const Double r = Lanes::mulAdd (-k, Double {} + kLn2Low, Lanes::mulAdd (-k, Double {} + kLn2High, y));
 
         // e^r = 1 + r + r^2 / 2! + ... + r^11 / 11!, in pairs of terms combined
         // by powers of r (Estrin's scheme): a shorter chain of dependent steps
         // than Horner's form.
+        const auto pair = [] (Double r1, double c0, double c1) noexcept { return Lanes::mulAdd (r1, Double {} + c1, Double {} + c0); };
         const Double r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
-        const Double low = (1.0 + r) + (0.5 + r * (1.0 / 6.0)) * r2;
-        const Double middle = (1.0 / 24.0 + r * (1.0 / 120.0)) + (1.0 / 720.0 + r * (1.0 / 5040.0)) * r2;
-        const Double high = (1.0 / 40320.0 + r * (1.0 / 362880.0)) + (1.0 / 3628800.0 + r * (1.0 / 39916800.0)) * r2;
-        const Double series = (low + middle * r4) + high * r8;
+        const Double low = Lanes::mulAdd (pair (r, 0.5, 1.0 / 6.0), r2, one + r);
+        const Double middle = Lanes::mulAdd (pair (r, 1.0 / 720.0, 1.0 / 5040.0), r2, pair (r, 1.0 / 24.0, 1.0 / 120.0));
+        const Double high = Lanes::mulAdd (pair (r, 1.0 / 3628800.0, 1.0 / 39916800.0), r2, pair (r, 1.0 / 40320.0, 1.0 / 362880.0));
+        const Double series = Lanes::mulAdd (high, r8, Lanes::mulAdd (middle, r4, low));
 
         const Int integer = (Int) shifted - (Int) (Double {} + kRoundingShift);
         const Double scale = (Double) ((integer + kExponentBias) << kMantissaBits);
         const Double e = series * scale;
 
-        const Double large = (1.0 - e) / (1.0 + e);
-        const Double small = x - x * x * x * (1.0 / 3.0);
+        const Double large = (one - e) / (one + e);
+        const Double small = Lanes::mulAdd (-(x * x * x), Double {} + 1.0 / 3.0, x);
         const Double signedLarge = (Double) ((Int) large | (bits & signBit));
 
         x = magnitude < kTinyInput ? small : signedLarge;
     }
 
-    /** Runs the samples of both channels from start to the end, one stereo pair per pass. */
-    void processPairs (float* left, float* right, int start, int numSamples, double drive, double gain) noexcept
+    /** Both channels through the saturation: in the wide copy four samples
+        of a channel at a time, then (and in the portable copy throughout)
+        one stereo pair per pass. */
+    struct Saturate
     {
-        const Double2 d = Double2 {} + drive, g = Double2 {} + gain;
-
-        for (int i = start; i < numSamples; ++i)
+        template <typename Lanes>
+        static void run (float* left, float* right, int numSamples, double drive, double gain) noexcept
         {
-            Double2 x = Double2 { (double) left[i], (double) right[i] } * d;
-            saturate<Double2, Int2> (x);
-            x *= g;
-            left[i] = (float) x[0];
-            right[i] = (float) x[1];
-        }
-    }
+            int i = 0;
 
-   #if TONEQUILL_AVX2_FMA_LOOPS
-
-    /** Runs whole groups of four samples of each channel; returns how many samples it ran. */
-    TONEQUILL_AVX2_FMA_LOOP
-    int processFours (float* left, float* right, int numSamples, double drive, double gain) noexcept
-    {
-        const Double4 d = Double4 {} + drive, g = Double4 {} + gain;
-        int i = 0;
-
-        for (; i + 4 <= numSamples; i += 4)
-            for (float* const channel : { left, right })
+            if constexpr (Lanes::kWidth == 8)
             {
-                Double4 x = __builtin_convertvector (load4 (channel + i), Double4) * d;
-                saturate<Double4, Int4> (x);
-                store4 (channel + i, __builtin_convertvector (x * g, Float4));
+                const Double4 d = Double4 {} + drive, g = Double4 {} + gain;
+
+                for (; i + 4 <= numSamples; i += 4)
+                    for (float* const channel : { left, right })
+                    {
+                        Double4 x = __builtin_convertvector (vec::load (channel + i), Double4) * d;
+                        saturate<Lanes, Double4, Long4> (x);
+                        vec::store (channel + i, __builtin_convertvector (x * g, Float4));
+                    }
             }
 
-        return i;
-    }
+            const Double2 d = Double2 {} + drive, g = Double2 {} + gain;
 
-   #endif
+            for (; i < numSamples; ++i)
+            {
+                Double2 x = Double2 { (double) left[i], (double) right[i] } * d;
+                saturate<Lanes, Double2, Long2> (x);
+                x *= g;
+                left[i] = (float) x[0];
+                right[i] = (float) x[1];
+            }
+        }
+    };
 }
 
-void SynthDistortion::setDrive (const SynthParameter& amount) noexcept
+void SynthDistortion::setDrive (float amount) noexcept
 {
-    const double value = amount.getValue();
+    const double value = amount;
     on = value > 0.0;
     drive = value + 1.0;
     compensation = 1.0 - 0.5 * std::pow (kCompensationScale * std::max (value, 0.0), kCompensationExponent);
@@ -125,15 +122,9 @@ double SynthDistortion::getOutputGain (int soundingVoices) const noexcept
     return (1.0 + kGainPerVoice * soundingVoices) * compensation;
 }
 
-void SynthDistortion::process (float* left, float* right, int numSamples, int soundingVoices) const noexcept
+void SynthDistortion::process (float* left, float* right, int numSamples, int soundingVoices, DspCopy copy) const noexcept
 {
-    const double gain = getOutputGain (soundingVoices);
-   #if TONEQUILL_AVX2_FMA_LOOPS
-    const int done = useAvx2Copies() ? processFours (left, right, numSamples, drive, gain) : 0;
-   #else
-    const int done = 0;
-   #endif
-    processPairs (left, right, done, numSamples, drive, gain);
+    runCopy<Saturate> (copy, left, right, numSamples, drive, getOutputGain (soundingVoices));
 }
 
 } // namespace tonequill

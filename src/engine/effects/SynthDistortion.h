@@ -5,7 +5,7 @@
 // louder) and c = 1 - 0.5 x (0.05 x distAmt)^0.1 pulls the level back as the
 // drive rises. Computed in double precision. Audio thread.
 
-#include "engine/parameters/SynthParameter.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -14,7 +14,7 @@ class SynthDistortion
 {
 public:
     /** distAmt: on while above 0. */
-    void setDrive (const SynthParameter& amount) noexcept;
+    void setDrive (float amount) noexcept;
 
     bool isOn() const noexcept { return on; }
 
@@ -22,7 +22,7 @@ public:
     double getOutputGain (int soundingVoices) const noexcept;
 
     /** Runs numSamples of both channels in place. */
-    void process (float* left, float* right, int numSamples, int soundingVoices) const noexcept;
+    void process (float* left, float* right, int numSamples, int soundingVoices, DspCopy copy = chosenDspCopy()) const noexcept;
 
 private:
     double drive = 1.0;

@@ -1,8 +1,7 @@
 #include "SynthPhaser.h"
 
 #include <juce_core/juce_core.h>
-#include "Float4.h"
-#include "engine/dsp/ProcessorCopies.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -32,43 +31,48 @@ void SynthPhaser::prepare (double sampleRate) noexcept
         lfo.prepare (sampleRate);
 }
 
-void SynthPhaser::setFeedback (const SynthParameter& feedbackParameter) noexcept
+void SynthPhaser::setFeedback (float newFeedback) noexcept
 {
-    feedback = feedbackParameter.getValue();
+    feedback = newFeedback;
 }
 
-void SynthPhaser::setMix (const SynthParameter& mix) noexcept
+void SynthPhaser::setMix (float mix) noexcept
 {
-    wet = mix.getValue();
+    wet = mix;
     dry = 1.0f - wet;
     on = wet != 0.0f;
 }
 
-// Each channel's stages are one long chain of dependent multiplies and adds.
-TONEQUILL_FUSED_COPY
-void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept
+void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVoiceSounding, DspCopy copy) noexcept
 {
     jassert (numSamples <= kMaxSamples);
+    runCopy<RunStages> (copy, *this, left, right, numSamples, anyVoiceSounding);
+}
 
+// Each channel's stages are one long chain of dependent multiplies and adds,
+// which the wide copy fuses.
+template <typename Lanes>
+void SynthPhaser::RunStages::run (SynthPhaser& phaser, float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept
+{
     // The all-pass coefficient of every sample first, from each channel's
     // sweep, four samples at a time (the arrays are whole groups of four).
     std::array<std::array<float, kMaxSamples>, 2> coefficients {};
-    const Float4 range = splat4 ((maximumCoefficientInput - minimumCoefficientInput) * 0.5f);
-    const Float4 lowest = splat4 (minimumCoefficientInput), one = splat4 (1.0f);
+    const Float4 range = vec::splat ((phaser.maximumCoefficientInput - phaser.minimumCoefficientInput) * 0.5f);
+    const Float4 lowest = vec::splat (phaser.minimumCoefficientInput), one = vec::splat (1.0f);
 
     for (size_t c = 0; c < 2; ++c)
     {
         float* const a = coefficients[c].data();
-        lfos[c].render (a, numSamples);
+        phaser.lfos[c].render (a, numSamples, copyOf<Lanes>);
 
         for (int i = 0; i < numSamples; i += 4)
         {
-            const Float4 corner = (load4 (a + i) + one) * range + lowest;
-            store4 (a + i, (one - corner) / (one + corner));
+            const Float4 corner = (vec::load (a + i) + one) * range + lowest;
+            vec::store (a + i, (one - corner) / (one + corner));
         }
     }
 
-    // Then the stages, the left channel in lane 0 and the right in lane 1.
+    // The stages, the left channel in lane 0 and the right in lane 1.
     // Stage k takes u(k) and gives u(k + 1) = s(k) - a u(k), its state
     // becoming a u(k + 1) + u(k). So every stage's input is the loop's input
     // y = u(0) times (-a)^k plus a part from the states alone,
@@ -76,9 +80,10 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
     // before y is known, and the feedback (y from the last output) is two
     // steps a sample in place of the seven that stage after stage would
     // take. The states then follow from y, beside the next sample's parts.
+    auto& channels = phaser.channels;
     auto& l = channels[0];
     auto& r = channels[1];
-    const Float4 fb = splat4 (feedback), wetLevel = splat4 (wet), dryLevel = splat4 (dry);
+    const Float4 fb = vec::splat (phaser.feedback), wetLevel = vec::splat (phaser.wet), dryLevel = vec::splat (phaser.dry);
     Float4 last { l.lastOutput, r.lastOutput, 0.0f, 0.0f };
     std::array<Float4, kNumStages> stages;
 
@@ -86,6 +91,7 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
         stages[k] = Float4 { l.stages[k], r.stages[k], 0.0f, 0.0f };
 
     Float4 s0 = stages[0], s1 = stages[1], s2 = stages[2], s3 = stages[3], s4 = stages[4], s5 = stages[5];
+    const auto mulAdd = [] (Float4 x, Float4 y, Float4 z) noexcept { return Lanes::mulAdd (x, y, z); };
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -93,21 +99,24 @@ void SynthPhaser::process (float* left, float* right, int numSamples, bool anyVo
         const Float4 in { left[i], right[i], 0.0f, 0.0f };
 
         // The states' parts and the powers of -a, off the feedback's path.
-        const Float4 d1 = s0, d2 = s1 - a * d1, d3 = s2 - a * d2, d4 = s3 - a * d3, d5 = s4 - a * d4, d6 = s5 - a * d5;
-        const Float4 a2 = a * a, a4 = a2 * a2, p1 = -a;
+        const Float4 p1 = -a;
+        const Float4 d1 = s0, d2 = mulAdd (p1, d1, s1), d3 = mulAdd (p1, d2, s2), d4 = mulAdd (p1, d3, s3);
+        const Float4 d5 = mulAdd (p1, d4, s4), d6 = mulAdd (p1, d5, s5);
+        const Float4 a2 = a * a, a4 = a2 * a2;
 
-        const Float4 y = last * fb + in;
-        const Float4 u1 = y * p1 + d1, u2 = y * a2 + d2, u3 = y * (p1 * a2) + d3, u4 = y * a4 + d4, u5 = y * (p1 * a4) + d5;
-        last = y * (a2 * a4) + d6;
+        const Float4 y = mulAdd (last, fb, in);
+        const Float4 u1 = mulAdd (y, p1, d1), u2 = mulAdd (y, a2, d2), u3 = mulAdd (y, p1 * a2, d3);
+        const Float4 u4 = mulAdd (y, a4, d4), u5 = mulAdd (y, p1 * a4, d5);
+        last = mulAdd (y, a2 * a4, d6);
 
-        s0 = a * u1 + y;
-        s1 = a * u2 + u1;
-        s2 = a * u3 + u2;
-        s3 = a * u4 + u3;
-        s4 = a * u5 + u4;
-        s5 = a * last + u5;
+        s0 = mulAdd (a, u1, y);
+        s1 = mulAdd (a, u2, u1);
+        s2 = mulAdd (a, u3, u2);
+        s3 = mulAdd (a, u4, u3);
+        s4 = mulAdd (a, u5, u4);
+        s5 = mulAdd (a, last, u5);
 
-        const Float4 out = last * wetLevel + in * dryLevel;
+        const Float4 out = mulAdd (last, wetLevel, in * dryLevel);
         left[i] = out[0];
         right[i] = out[1];
     }

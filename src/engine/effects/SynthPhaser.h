@@ -7,7 +7,7 @@
 
 #include <array>
 #include "EffectLfo.h"
-#include "engine/parameters/SynthParameter.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -21,22 +21,28 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Audio thread: phaserFeed. */
-    void setFeedback (const SynthParameter& feedbackParameter) noexcept;
+    void setFeedback (float feedback) noexcept;
 
     /** Audio thread: phaserMix, already halved: wet = value, dry = 1 - value; on while not 0. */
-    void setMix (const SynthParameter& mix) noexcept;
+    void setMix (float mix) noexcept;
 
     bool isOn() const noexcept { return on; }
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in
         place. With no voice sounding the stages are cleared afterwards, so that
         the next note starts from a clean phaser. */
-    void process (float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept;
+    void process (float* left, float* right, int numSamples, bool anyVoiceSounding, DspCopy copy = chosenDspCopy()) noexcept;
 
     static constexpr int kMaxSamples = 64;
     static constexpr int kNumStages = 6;
 
 private:
+    struct RunStages
+    {
+        template <typename Lanes>
+        static void run (SynthPhaser& phaser, float* left, float* right, int numSamples, bool anyVoiceSounding) noexcept;
+    };
+
     struct ChannelState
     {
         float lastOutput = 0.0f;

@@ -1,8 +1,7 @@
 #include "SynthReverb.h"
 
 #include <algorithm>
-#include "Float4.h"
-#include "engine/dsp/ProcessorCopies.h"
+#include "engine/dsp/VectorMath.h"
 
 namespace tonequill
 {
@@ -45,22 +44,14 @@ namespace
     {
         if (! value.isSmoothing())
         {
-            const Float4 constant = splat4 (value.getTargetValue());
+            const Float4 constant = vec::splat (value.getTargetValue());
             for (int i = 0; i < numSamples; i += 4)
-                store4 (out + i, constant);
+                vec::store (out + i, constant);
             return;
         }
 
         for (int i = 0; i < numSamples; ++i)
             out[i] = value.getNextValue();
-    }
-
-    Float4 undenormalise (Float4 x) noexcept
-    {
-        const Float4 offset = splat4 (kUndenormalOffset);
-        x += offset;
-        x -= offset;
-        return x;
     }
 
     float undenormalise (float x) noexcept
@@ -120,16 +111,15 @@ void SynthReverb::setParameters (const juce::Reverb::Parameters& p) noexcept
     parameters = p;
 }
 
-void SynthReverb::setRoomSize (const SynthParameter& size) noexcept
+void SynthReverb::setRoomSize (float size) noexcept
 {
     auto p = parameters;
-    p.roomSize = size.getValue();
+    p.roomSize = size;
     setParameters (p);
 }
 
-void SynthReverb::setMix (const SynthParameter& mix) noexcept
+void SynthReverb::setMix (float value) noexcept
 {
-    const float value = mix.getValue();
     auto p = parameters;
     p.wetLevel = value * kLevelScale;
     p.dryLevel = (1.0f - value) * kLevelScale;
@@ -156,7 +146,7 @@ void SynthReverb::reset() noexcept
             std::fill (line.buffer.begin(), line.buffer.end(), 0.0f);
 }
 
-void SynthReverb::process (float* left, float* right, int numSamples) noexcept
+void SynthReverb::process (float* left, float* right, int numSamples, DspCopy copy) noexcept
 {
     jassert (numSamples <= kMaxSamples);
 
@@ -166,12 +156,12 @@ void SynthReverb::process (float* left, float* right, int numSamples) noexcept
     for (int done = 0; done < numSamples;)
     {
         const int n = std::min (numSamples - done, shortestLine);
-        processPiece (left + done, right + done, n);
+        processPiece (left + done, right + done, n, copy);
         done += n;
     }
 }
 
-void SynthReverb::processPiece (float* left, float* right, int numSamples) noexcept
+void SynthReverb::processPiece (float* left, float* right, int numSamples, DspCopy copy) noexcept
 {
     // The same arithmetic, operation for operation, as the framework's
     // per-sample loop; only independent steps run side by side: four comb
@@ -185,17 +175,17 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
     renderGlide (feedback, fb.data(), n);
 
     const int groups = n & ~3;
-    const Float4 gain = splat4 (inputGain);
+    const Float4 gain = vec::splat (inputGain);
 
     for (int i = 0; i < groups; i += 4)
-        store4 (input.data() + i, (load4 (left + i) + load4 (right + i)) * gain);
+        vec::store (input.data() + i, (vec::load (left + i) + vec::load (right + i)) * gain);
 
     for (int i = groups; i < n; ++i)
         input[(size_t) i] = (left[i] + right[i]) * inputGain;
 
     std::array<Block, 2> wet;
     float* const wetChannels[] = { wet[0].data(), wet[1].data() };
-    runCombs (combs, input.data(), damp.data(), fb.data(), wetChannels, n);
+    runCombs (combs, input.data(), damp.data(), fb.data(), wetChannels, n, copy);
 
     for (size_t c = 0; c < 2; ++c)
         runAllPasses (allPasses[c], wet[c].data(), n);
@@ -210,10 +200,10 @@ void SynthReverb::processPiece (float* left, float* right, int numSamples) noexc
 
     for (int i = 0; i < groups; i += 4)
     {
-        const Float4 wl = load4 (wet[0].data() + i), wr = load4 (wet[1].data() + i);
-        const Float4 w1 = load4 (wet1.data() + i), w2 = load4 (wet2.data() + i), d = load4 (dry.data() + i);
-        store4 (left + i, mix (wl, wr, w1, w2, d, load4 (left + i)));
-        store4 (right + i, mix (wr, wl, w1, w2, d, load4 (right + i)));
+        const Float4 wl = vec::load (wet[0].data() + i), wr = vec::load (wet[1].data() + i);
+        const Float4 w1 = vec::load (wet1.data() + i), w2 = vec::load (wet2.data() + i), d = vec::load (dry.data() + i);
+        vec::store (left + i, mix (wl, wr, w1, w2, d, vec::load (left + i)));
+        vec::store (right + i, mix (wr, wl, w1, w2, d, vec::load (right + i)));
     }
 
     for (size_t i = (size_t) groups; i < (size_t) n; ++i)
@@ -244,165 +234,149 @@ namespace
         4 to 7, right 0 to 3, right 4 to 7. */
     using CombStates = std::array<Float4, kCombLines / 4>;
 
-    /** Rows become columns: four vectors of four lanes. */
-    void transpose (Float4& a, Float4& b, Float4& c, Float4& d) noexcept
+    /** A channel's eight lines at four samples: one line's four samples to a
+        vector (portable copy: lines 0 to 3, then 4 to 7), or lines j and
+        j + 4 side by side in one vector's halves (wide copy). */
+    template <typename V>
+    constexpr int kLineVectors = 8 / vec::Lanes<V>::kWidth;
+
+    template <typename V>
+    inline V loadLines (float* const* q, int group, int k, int s) noexcept
     {
-        using Lanes = decltype (Float4() < Float4());
-        const Float4 ab0 = __builtin_shuffle (a, b, Lanes { 0, 4, 1, 5 }), ab1 = __builtin_shuffle (a, b, Lanes { 2, 6, 3, 7 });
-        const Float4 cd0 = __builtin_shuffle (c, d, Lanes { 0, 4, 1, 5 }), cd1 = __builtin_shuffle (c, d, Lanes { 2, 6, 3, 7 });
-        a = __builtin_shuffle (ab0, cd0, Lanes { 0, 1, 4, 5 });
-        b = __builtin_shuffle (ab0, cd0, Lanes { 2, 3, 6, 7 });
-        c = __builtin_shuffle (ab1, cd1, Lanes { 0, 1, 4, 5 });
-        d = __builtin_shuffle (ab1, cd1, Lanes { 2, 3, 6, 7 });
+        if constexpr (kLineVectors<V> == 2)
+            return vec::load<V> (q[group * 4 + k] + s);
+        else
+            return vec::loadHalves (q[k] + s, q[k + 4] + s);
+    }
+
+    template <typename V>
+    inline void storeLines (float* const* q, int group, int k, int s, V v) noexcept
+    {
+        if constexpr (kLineVectors<V> == 2)
+            vec::store (q[group * 4 + k] + s, v);
+        else
+            vec::storeHalves (q[k] + s, q[k + 4] + s, v);
+    }
+
+    template <typename V>
+    inline V undenormalise (V x) noexcept
+    {
+        const V offset = vec::splat<V> (kUndenormalOffset);
+        x += offset;
+        x -= offset;
+        return x;
     }
 
     /** Whole groups of four samples of the piece; returns how many samples it ran.
         Each line's four outputs are read as one vector and summed with the
-        others' in order, then turned so that a vector holds four lines' outputs
-        of one sample for the chains, and turned back to write each line's four
-        new samples at once. */
-    int runCombFours (const CombPiece& run, CombStates& last) noexcept
+        others' in order, then turned so that a vector holds the lines'
+        outputs of one sample for the chains, and turned back to write each
+        line's four new samples at once. */
+    struct RunCombs
     {
-        constexpr size_t kCombs = kCombLines / 2;
-        const CombPiece local = run; // a copy, which the stores cannot be taken to change
-        int s = 0;
-
-        for (; s + 4 <= local.length; s += 4)
+        template <typename Lanes>
+        static int run (const CombPiece& run, CombStates& last) noexcept
         {
-            std::array<std::array<Float4, 4>, kCombLines / 4> v;
+            using V = typename Lanes::Float;
+            constexpr int kGroups = kLineVectors<V>;   // a channel's vectors of lines
+            constexpr size_t kCombs = kCombLines / 2;
 
-            for (size_t c = 0; c < 2; ++c)
+            // Local copies, which the vector stores cannot be taken to change.
+            const std::array<float*, kCombLines> lines = run.lines;
+            const float* const damp = run.damp;
+            const float* const fb = run.fb;
+            const float* const input = run.input;
+            const std::array<float*, 2> out = run.out;
+            const int length = run.length;
+
+            // The damping states: each channel's lines 0 to 3 and 4 to 7.
+            V state[2 * kGroups];
+
+            for (int c = 0; c < 2; ++c)
             {
-                Float4 sum = splat4 (0.0f);
-
-                for (size_t j = 0; j < kCombs; ++j)
+                if constexpr (kGroups == 2)
                 {
-                    const Float4 o = load4 (local.lines[c * kCombs + j] + s);
-                    v[c * 2 + j / 4][j % 4] = o;
-                    sum += o;
+                    state[c * 2] = last[(size_t) c * 2];
+                    state[c * 2 + 1] = last[(size_t) c * 2 + 1];
                 }
-
-                store4 (local.out[c] + s, sum);
-            }
-
-            for (auto& chain : v)
-                transpose (chain[0], chain[1], chain[2], chain[3]);
-
-            for (int k = 0; k < 4; ++k)
-            {
-                const float damping = local.damp[s + k];
-                const Float4 d = splat4 (damping), keep = splat4 (1.0f - damping);
-                const Float4 f = splat4 (local.fb[s + k]), x = splat4 (local.input[s + k]);
-
-                for (size_t g = 0; g < last.size(); ++g)
+                else
                 {
-                    last[g] = undenormalise (v[g][(size_t) k] * keep + last[g] * d);
-                    v[g][(size_t) k] = undenormalise (x + last[g] * f);
+                    state[c] = vec::join (last[(size_t) c * 2], last[(size_t) c * 2 + 1]);
                 }
             }
 
-            for (size_t g = 0; g < v.size(); ++g)
+            const V one = vec::splat<V> (1.0f);
+            int s = 0;
+
+            for (; s + 4 <= length; s += 4)
             {
-                auto& chain = v[g];
-                transpose (chain[0], chain[1], chain[2], chain[3]);
+                V v[2 * kGroups][4];
 
-                for (size_t j = 0; j < 4; ++j)
-                    store4 (local.lines[4 * g + j] + s, chain[j]);
-            }
-        }
-
-        return s;
-    }
-
-   #if TONEQUILL_X86_COPIES
-    /** Rows become columns in each half: four vectors of four lanes, twice. */
-    __attribute__ ((target ("avx2"), always_inline))
-    inline void transposeHalves (__m256& a, __m256& b, __m256& c, __m256& d) noexcept
-    {
-        const __m256d ab0 = _mm256_castps_pd (_mm256_unpacklo_ps (a, b)), ab1 = _mm256_castps_pd (_mm256_unpackhi_ps (a, b));
-        const __m256d cd0 = _mm256_castps_pd (_mm256_unpacklo_ps (c, d)), cd1 = _mm256_castps_pd (_mm256_unpackhi_ps (c, d));
-        a = _mm256_castpd_ps (_mm256_unpacklo_pd (ab0, cd0));
-        b = _mm256_castpd_ps (_mm256_unpackhi_pd (ab0, cd0));
-        c = _mm256_castpd_ps (_mm256_unpacklo_pd (ab1, cd1));
-        d = _mm256_castpd_ps (_mm256_unpackhi_pd (ab1, cd1));
-    }
-
-    __attribute__ ((target ("avx2"), always_inline))
-    inline __m256 undenormaliseEight (__m256 x) noexcept
-    {
-        const __m256 offset = _mm256_set1_ps (kUndenormalOffset);
-        return _mm256_sub_ps (_mm256_add_ps (x, offset), offset);
-    }
-
-    /** As runCombFours, with a channel's eight lines in one vector: lines j
-        and j + 4 share a vector, one in each half. */
-    __attribute__ ((target ("avx2")))
-    int runCombEights (const CombPiece& run, CombStates& last) noexcept
-    {
-        __m256 state[] = { _mm256_set_m128 (last[1], last[0]), _mm256_set_m128 (last[3], last[2]) };
-        const __m256 one = _mm256_set1_ps (1.0f);
-        int s = 0;
-
-        // Local copies, which the vector stores cannot be taken to change.
-        const std::array<float*, kCombLines> lines = run.lines;
-        const float* const damp = run.damp;
-        const float* const fb = run.fb;
-        const float* const input = run.input;
-        const std::array<float*, 2> out = run.out;
-        const int length = run.length;
-
-        for (; s + 4 <= length; s += 4)
-        {
-            __m256 v[2][4];
-
-            for (size_t c = 0; c < 2; ++c)
-            {
-                float* const* const q = lines.data() + c * 8;
-                __m128 sum = _mm_setzero_ps();
-
-                for (size_t j = 0; j < 8; ++j)
-                    sum = _mm_add_ps (sum, _mm_loadu_ps (q[j] + s));
-
-                _mm_storeu_ps (out[c] + s, sum);
-
-                for (size_t j = 0; j < 4; ++j)
-                    v[c][j] = _mm256_loadu2_m128 (q[j + 4] + s, q[j] + s);
-
-                transposeHalves (v[c][0], v[c][1], v[c][2], v[c][3]);
-            }
-
-            for (size_t k = 0; k < 4; ++k)
-            {
-                const __m256 d = _mm256_broadcast_ss (damp + s + (int) k), keep = _mm256_sub_ps (one, d);
-                const __m256 f = _mm256_broadcast_ss (fb + s + (int) k), x = _mm256_broadcast_ss (input + s + (int) k);
-
-                for (size_t c = 0; c < 2; ++c)
+                for (int c = 0; c < 2; ++c)
                 {
-                    state[c] = undenormaliseEight (_mm256_add_ps (_mm256_mul_ps (v[c][k], keep), _mm256_mul_ps (state[c], d)));
-                    v[c][k] = undenormaliseEight (_mm256_add_ps (x, _mm256_mul_ps (state[c], f)));
+                    float* const* const q = lines.data() + c * kCombs;
+                    Float4 sum = vec::splat (0.0f);
+
+                    for (size_t j = 0; j < kCombs; ++j)
+                        sum += vec::load (q[j] + s);
+
+                    vec::store (out[(size_t) c] + s, sum);
+
+                    for (int g = 0; g < kGroups; ++g)
+                    {
+                        V* const vectors = v[c * kGroups + g];
+
+                        for (int k = 0; k < 4; ++k)
+                            vectors[k] = loadLines<V> (q, g, k, s);
+
+                        vec::transposeFours (vectors[0], vectors[1], vectors[2], vectors[3]);
+                    }
+                }
+
+                for (int k = 0; k < 4; ++k)
+                {
+                    const V d = vec::splat<V> (damp[s + k]), keep = one - d;
+                    const V f = vec::splat<V> (fb[s + k]), x = vec::splat<V> (input[s + k]);
+
+                    for (int g = 0; g < 2 * kGroups; ++g)
+                    {
+                        state[g] = undenormalise (v[g][k] * keep + state[g] * d);
+                        v[g][k] = undenormalise (x + state[g] * f);
+                    }
+                }
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    float* const* const q = lines.data() + c * kCombs;
+
+                    for (int g = 0; g < kGroups; ++g)
+                    {
+                        V* const vectors = v[c * kGroups + g];
+                        vec::transposeFours (vectors[0], vectors[1], vectors[2], vectors[3]);
+
+                        for (int k = 0; k < 4; ++k)
+                            storeLines<V> (q, g, k, s, vectors[k]);
+                    }
                 }
             }
 
-            for (size_t c = 0; c < 2; ++c)
+            for (int c = 0; c < 2; ++c)
             {
-                float* const* const q = lines.data() + c * 8;
-                transposeHalves (v[c][0], v[c][1], v[c][2], v[c][3]);
-
-                for (size_t j = 0; j < 4; ++j)
-                    _mm256_storeu2_m128 (q[j + 4] + s, q[j] + s, v[c][j]);
+                if constexpr (kGroups == 2)
+                {
+                    last[(size_t) c * 2] = state[c * 2];
+                    last[(size_t) c * 2 + 1] = state[c * 2 + 1];
+                }
+                else
+                {
+                    last[(size_t) c * 2] = vec::lowerHalf (state[c]);
+                    last[(size_t) c * 2 + 1] = vec::upperHalf (state[c]);
+                }
             }
+
+            return s;
         }
-
-        for (size_t c = 0; c < 2; ++c)
-        {
-            last[2 * c] = _mm256_castps256_ps128 (state[c]);
-            last[2 * c + 1] = _mm256_extractf128_ps (state[c], 1);
-        }
-
-        return s;
-    }
-
-   #endif
+    };
 }
 
 float* SynthReverb::Line::beginPiece (int numSamples) noexcept
@@ -428,7 +402,7 @@ void SynthReverb::Line::endPiece (int numSamples) noexcept
 }
 
 void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
-                            const float* fb, float* const* out, int numSamples) noexcept
+                            const float* fb, float* const* out, int numSamples, DspCopy copy) noexcept
 {
     // Lanes are lines: both channels' eight lines are four vectors of four,
     // four independent chains from sample to sample that run side by side.
@@ -450,17 +424,13 @@ void SynthReverb::runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, c
     for (size_t j = 0; j < (size_t) kCombLines; ++j)
         run.lines[j] = lines[j]->beginPiece (numSamples);
 
-   #if TONEQUILL_X86_COPIES
-    int s = useAvx2Copies() ? runCombEights (run, last) : runCombFours (run, last);
-   #else
-    int s = runCombFours (run, last);
-   #endif
+    int s = runCopy<RunCombs> (copy, run, last);
 
     // The rest of the piece one sample at a time.
     for (; s < numSamples; ++s)
     {
-        const Float4 d = splat4 (damp[s]), keep = splat4 (1.0f - damp[s]);
-        const Float4 f = splat4 (fb[s]), x = splat4 (input[s]);
+        const Float4 d = vec::splat (damp[s]), keep = vec::splat (1.0f - damp[s]);
+        const Float4 f = vec::splat (fb[s]), x = vec::splat (input[s]);
 
         for (size_t c = 0; c < 2; ++c)
         {
@@ -504,16 +474,16 @@ void SynthReverb::runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x,
 
     for (; s + 4 <= numSamples; s += 4)
     {
-        Float4 v = load4 (x + s);
+        Float4 v = vec::load (x + s);
 
         for (float* const line : local)
         {
-            const Float4 buffered = load4 (line + s);
-            store4 (line + s, undenormalise (v + buffered * splat4 (kAllPassFeedback)));
+            const Float4 buffered = vec::load (line + s);
+            vec::store (line + s, undenormalise (v + buffered * vec::splat (kAllPassFeedback)));
             v = buffered - v;
         }
 
-        store4 (x + s, v);
+        vec::store (x + s, v);
     }
 
     for (; s < numSamples; ++s)

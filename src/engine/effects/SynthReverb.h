@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 #include <juce_audio_basics/juce_audio_basics.h>
-#include "engine/parameters/SynthParameter.h"
+#include "engine/dsp/ProcessorCopies.h"
 
 namespace tonequill
 {
@@ -28,10 +28,10 @@ public:
     void prepare (double sampleRate);
 
     /** Audio thread: reverbSize. */
-    void setRoomSize (const SynthParameter& size) noexcept;
+    void setRoomSize (float size) noexcept;
 
     /** Audio thread: reverbMix; on while above 0; switching it off clears the tail. */
-    void setMix (const SynthParameter& mix) noexcept;
+    void setMix (float mix) noexcept;
 
     bool isOn() const noexcept { return on; }
 
@@ -43,7 +43,7 @@ public:
     void reset() noexcept;
 
     /** Audio thread: runs numSamples (at most kMaxSamples) of both channels in place. */
-    void process (float* left, float* right, int numSamples) noexcept;
+    void process (float* left, float* right, int numSamples, DspCopy copy = chosenDspCopy()) noexcept;
 
 private:
     static constexpr int kNumCombs = 8;
@@ -64,9 +64,9 @@ private:
         void endPiece (int numSamples) noexcept;
     };
 
-    void processPiece (float* left, float* right, int numSamples) noexcept;
+    void processPiece (float* left, float* right, int numSamples, DspCopy copy) noexcept;
     static void runCombs (std::array<std::array<Line, kNumCombs>, 2>& banks, const float* input, const float* damp,
-                          const float* fb, float* const* out, int numSamples) noexcept;
+                          const float* fb, float* const* out, int numSamples, DspCopy copy) noexcept;
     static void runAllPasses (std::array<Line, kNumAllPasses>& bank, float* x, int numSamples) noexcept;
 
     juce::Reverb::Parameters parameters;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include "ParameterConversion.h"
-#include "engine/audio/SynthOwner.h"
+#include "SynthOwner.h"
 
 namespace tonequill
 {

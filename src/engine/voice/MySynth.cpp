@@ -1,7 +1,7 @@
 #include "MySynth.h"
 
 #include <algorithm>
-#include "engine/audio/SynthOwner.h"
+#include "engine/parameters/SynthOwner.h"
 
 namespace tonequill
 {
@@ -98,9 +98,9 @@ void MySynth::applyToSynth (SynthParameter& parameter)
             break;
 
         case Param::lfoSync:  lfoSync = value != 0.0f; break;
-        case Param::lfoWave:
-        case Param::lfoRate:  globalLfo.setParameter (parameter, false); break;
-        case Param::lfoAmt:   globalLfo.setParameter (parameter, parameter.ramp && isAnyVoiceSounding()); break;
+        case Param::lfoWave:  globalLfo.setWave ((int) value); break;
+        case Param::lfoRate:  globalLfo.setRate (value); break;
+        case Param::lfoAmt:   globalLfo.setAmount (value, parameter.ramp && isAnyVoiceSounding()); break;
 
         case Param::lfoDest:
             lfoDestination = (int) value;
@@ -503,11 +503,14 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
 {
     jassert (numSamples <= kMaxSubBlock);
 
+    // The processor's copy of the DSP loops, chosen once for the whole call.
+    const DspCopy copy = chosenDspCopy();
+
     std::fill (mixLeft, mixLeft + numSamples, 0.0f);
     std::fill (mixRight, mixRight + numSamples, 0.0f);
 
     if (globalLfoRuns)
-        globalLfo.render (globalLfoBuffer, numSamples);
+        globalLfo.render (globalLfoBuffer, numSamples, copy);
     else
         globalLfo.advance (numSamples);
 
@@ -519,16 +522,16 @@ void MySynth::renderSubBlock (juce::AudioBuffer<float>& output, int startSample,
     int numChains = 0;
 
     for (int i = kMaxVoices; --i >= 0;)
-        if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples)))
+        if ((rendered[(size_t) i] = voices[(size_t) i]->renderSources (numSamples, copy)))
             chains[(size_t) numChains++] = voices[(size_t) i]->getFilterChain();
 
-    SynthFilter::processChains (chains.data(), numChains, numSamples);
+    SynthFilter::processChains (chains.data(), numChains, numSamples, copy);
 
     for (int i = kMaxVoices; --i >= 0;)
         if (rendered[(size_t) i])
             voices[(size_t) i]->finishRender (mixLeft, mixRight, numSamples);
 
-    effects.process (mixLeft, mixRight, numSamples, countSoundingVoices(), globalLfoBuffer, output, startSample);
+    effects.process (mixLeft, mixRight, numSamples, countSoundingVoices(), globalLfoBuffer, output, startSample, copy);
 }
 
 } // namespace tonequill

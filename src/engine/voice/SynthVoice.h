@@ -95,7 +95,7 @@ public:
         then the filter stages of getFilterChain() run over them;
         finishRender() applies the amplitude, adds the voice into the synth's
         mix and carries out the end checks. */
-    bool renderSources (int numSamples);
+    bool renderSources (int numSamples, DspCopy copy = chosenDspCopy());
     SynthFilter::Chain getFilterChain() noexcept;
     void finishRender (float* mixLeft, float* mixRight, int numSamples);
 
@@ -143,10 +143,13 @@ private:
     using Handler = void (SynthVoice::*) (const SynthParameter&, bool ramped);
     static const std::array<Handler, Param::unisonSpread + 1> parameterHandlers;
 
-    // Parameter handlers, one per index (see the table in SynthVoice.cpp)
-    void setOscillatorParameter (const SynthParameter&, bool ramped);
+    // Parameter handlers, one per index (see the table in SynthVoiceParameters.cpp)
     void setOsc1On (const SynthParameter&, bool ramped);
     void setOsc2On (const SynthParameter&, bool ramped);
+    void setWave (const SynthParameter&, bool ramped);
+    void setSemitones (const SynthParameter&, bool ramped);
+    void setFineTuning (const SynthParameter&, bool ramped);
+    void setPulseWidth (const SynthParameter&, bool ramped);
     void setOscMix (const SynthParameter&, bool ramped);
     void setFm (const SynthParameter&, bool ramped);
     void setSubVol (const SynthParameter&, bool ramped);
@@ -156,16 +159,21 @@ private:
     void setStart (const SynthParameter&, bool ramped);
     void setFilterType (const SynthParameter&, bool ramped);
     void setKeyTracking (const SynthParameter&, bool ramped);
-    void setFilterCutoffOrAmount (const SynthParameter&, bool ramped);
+    void setCutoff (const SynthParameter&, bool ramped);
+    void setFilterEnvelopeAmount (const SynthParameter&, bool ramped);
     void setResonance (const SynthParameter&, bool ramped);
     void setFilterEnvelopeTime (const SynthParameter&, bool ramped);
     void setFilterSustain (const SynthParameter&, bool ramped);
-    void setAmpEnvelope (const SynthParameter&, bool ramped);
+    void setAmpEnvelopeTime (const SynthParameter&, bool ramped);
+    void setAmpSustain (const SynthParameter&, bool ramped);
     void setModEnvelopeTime (const SynthParameter&, bool ramped);
+    void setModEnvelopeAmount (const SynthParameter&, bool ramped);
     void setModEnvelopeDestination (const SynthParameter&, bool ramped);
     void setLfoMode (const SynthParameter&, bool ramped);
     void setLfoRetrigger (const SynthParameter&, bool ramped);
-    void setVoiceLfoParameter (const SynthParameter&, bool ramped);
+    void setLfoWave (const SynthParameter&, bool ramped);
+    void setLfoAmount (const SynthParameter&, bool ramped);
+    void setLfoRate (const SynthParameter&, bool ramped);
     void setLfoDestination (const SynthParameter&, bool ramped);
     void setVoiceMode (const SynthParameter&, bool ramped);
     void setPorta (const SynthParameter&, bool ramped);
@@ -179,12 +187,23 @@ private:
     void setUnisonDetune (const SynthParameter&, bool ramped);
     void setUnisonSpread (const SynthParameter&, bool ramped);
 
+    /** An envelope's attack, decay or release time (other stages: nothing). */
+    static void setEnvelopeTime (SynthEnvelope& envelope, int stage, float milliseconds) noexcept;
+
     template <typename Function>
     void forEachOscillator (Function&& function)
     {
         for (auto& slot : slots)
             for (int n = 0; n < 3; ++n)
                 function ((*slot)[n]);
+    }
+
+    /** Oscillator `number` (oscillator1, oscillator2 or subOscillator) of every slot. */
+    template <typename Function>
+    void forEachOscillator (int number, Function&& function)
+    {
+        for (auto& slot : slots)
+            function ((*slot)[number]);
     }
 
     void updateOscillatorActivity() noexcept;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 #include "ListeningPlayer.h"
 #include "SynthTestRig.h"
 #include "engine/audio/SynthAudioSourceLoader.h"

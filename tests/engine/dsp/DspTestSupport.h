@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared pieces of the DSP module tests: parameter records built from a
-// value, and a harness that renders one oscillator slot offline.
+// Shared pieces of the DSP module tests: the voice's parameters handed to an
+// oscillator, and a harness that renders one oscillator slot offline.
 
 #include <memory>
 #include <vector>
@@ -12,21 +12,31 @@
 namespace tonequill::test
 {
 
-/** A parameter record holding one engine-unit value, as the apply pass hands it over. */
-struct Record
+/** A voice parameter's engine-unit value handed to one oscillator of a
+    slot as the voice hands it over; indices that do not reach this
+    oscillator are ignored. */
+inline void setOscillatorParameter (SynthOscillator& o, int number, int index, float value, bool ramped)
 {
-    SynthParameter parameter;
+    const bool main = number != SynthOscillator::subOscillator;
 
-    Record (int index, float value)
+    if (index == Param::osc1Wave + number)               o.setWave ((int) value);
+    else if (main && index == Param::osc1Semi + number)  o.setSemitones ((int) value);
+    else if (main && index == Param::osc1Fine + number)  o.setFineTuning (value);
+    else if (main && index == Param::osc1PW + number)    o.setPulseWidth (value, ramped);
+    else switch (index)
     {
-        parameter.index = index;
-        parameter.smoothed = parameterTable[(size_t) index].smoothed;
-        parameter.applied = value;
-        parameter.target.store (value);
+        case Param::osc1On:       if (number == SynthOscillator::oscillator2) o.setOscillator1On (value != 0.0f); break;
+        case Param::oscMix:       if (main) o.setLevel (number == SynthOscillator::oscillator1 ? 1.0f - value : value, ramped); break;
+        case Param::subVol:       if (! main) o.setLevel (value, ramped); break;
+        case Param::fm:           if (number == SynthOscillator::oscillator1) o.setFmDepth (value); break;
+        case Param::sync:         if (main) o.setSync (value != 0.0f); break;
+        case Param::ring:         if (number == SynthOscillator::oscillator2) o.setRing (value != 0.0f); break;
+        case Param::mEnvAmt:      o.setEnvelopeAmount (value); break;
+        case Param::unisonDetune: o.setUnisonDetune (value); break;
+        case Param::porta:        o.setGlideTime (value); break;
+        default: break;
     }
-
-    operator const SynthParameter&() const { return parameter; }
-};
+}
 
 /** One unison slot with its modulation buffers, rendered in sub-blocks. */
 struct SlotHarness
@@ -53,7 +63,7 @@ struct SlotHarness
 
     void set (int number, int index, float value, bool ramped = false)
     {
-        slot[number].setParameter (Record (index, value), ramped);
+        setOscillatorParameter (slot[number], number, index, value, ramped);
     }
 
     /** Oscillator 1 alone on a wave at a key (0 = MIDI note 21). */

@@ -135,9 +135,8 @@ TEST (SynthEnvelope, FilterAndModulationEnvelopesFinishAndTheModulationOneReleas
 {
     SynthEnvelope filter (SynthEnvelope::filter);
     filter.setSampleRate (kRate);
-    filter.setParameter (Record (Param::dFilEnv, (float) msForSamples (100)), false);
-    filter.setParameter (Record (Param::sFilEnv, 0.3f), false);
-    filter.setParameter (Record (Param::aAmpEnv, 500.0f), false);  // not the filter's: ignored
+    filter.setDecayTime (msForSamples (100));
+    filter.setSustain (0.3f, false);
     filter.noteOn();
     float out[kMaxSubBlock];
     EXPECT_TRUE (filter.render (out, kMaxSubBlock));
@@ -148,8 +147,8 @@ TEST (SynthEnvelope, FilterAndModulationEnvelopesFinishAndTheModulationOneReleas
 
     SynthEnvelope modulation (SynthEnvelope::modulation);
     modulation.setSampleRate (kRate);
-    modulation.setParameter (Record (Param::aModEnv, 0.0f), false);
-    modulation.setParameter (Record (Param::dModEnv, (float) msForSamples (300)), false);
+    modulation.setAttackTime (0.0);
+    modulation.setDecayTime (msForSamples (300));
     modulation.noteOn();
     render (modulation, 50);
     modulation.noteOff();

@@ -192,9 +192,9 @@ TEST (DspExtremeInput, FilterStages)
                 f->setSampleRate (random() % 2 == 0 ? 0.0 : 22050.0);
                 f->setModulationBuffers (envelope, globalLfo, voiceLfo);
                 f->setNumChannels (channels);
-                f->setParameter (Record (Param::cutoff, cutoff), random() % 2 == 0);
-                f->setParameter (Record (Param::fEnvAmt, random() % 2 == 0 ? 3.0f : -2.0f), false);
-                f->setParameter (Record (Param::key, 1.0f), false);
+                f->setCutoff (cutoff, random() % 2 == 0);
+                f->setEnvelopeAmount (random() % 2 == 0 ? 3.0f : -2.0f, false);
+                f->setKeyTracking (true);
                 f->updateKeyTracking ((int) (random() % 200) - 50, 1.0f);
                 f->setVelocityCutoff (random() % 2 == 0 ? 10.0f : -10.0f);
                 f->setVelocityEnvelopeAmount (5.0f);
@@ -204,8 +204,8 @@ TEST (DspExtremeInput, FilterStages)
                 f->followEnvelope();
             }
 
-            first.setParameter (Record (Param::filterType, (float) type), false);
-            first.setParameter (Record (Param::res, res), false);
+            first.setType (type);
+            first.setResonance (res);
             first.setWheelResonance (-10.0f, true);
 
             std::vector<float> left (kMaxSubBlock), right (kMaxSubBlock);
@@ -244,9 +244,9 @@ TEST (DspExtremeInput, LfosAndNoise)
         SCOPED_TRACE (testing::Message() << "wave " << wave << ", amount " << amount << ", rate " << rate);
         SynthLFO lfo (*tables, (std::uint32_t) random());
         lfo.setSampleRate (random() % 2 == 0 ? 0.0 : 8000.0);
-        lfo.setParameter (Record (Param::lfoWave, (float) wave), false);
-        lfo.setParameter (Record (Param::lfoAmt, amount), random() % 2 == 0);
-        lfo.setParameter (Record (Param::lfoRate, rate), false);
+        lfo.setWave (wave);
+        lfo.setAmount (amount, random() % 2 == 0);
+        lfo.setRate (rate);
 
         for (int block = 0; block < 60; ++block)
         {
@@ -269,7 +269,7 @@ TEST (DspExtremeInput, LfosAndNoise)
     for (float level : { 0.0f, 1.5f })      // noise at -82 dB (nothing) and at +6 dB
     {
         SynthNoise noise ((std::uint32_t) random());
-        noise.setParameter (Record (Param::noise, level), random() % 2 == 0);
+        noise.setLevel (level, random() % 2 == 0);
 
         for (int channels : { 1, 2 })
         {

@@ -32,9 +32,21 @@ namespace
 
         void set (int index, float value, bool ramped = false)
         {
-            first.setParameter (Record (index, value), ramped);
-            if (index != Param::res && index != Param::filterType)
-                second.setParameter (Record (index, value), ramped);
+            // As the voice hands them over: the resonance and the type reach the first stage only.
+            for (auto* f : { &first, &second })
+            {
+                switch (index)
+                {
+                    case Param::cutoff:  f->setCutoff (value, ramped); break;
+                    case Param::fEnvAmt: f->setEnvelopeAmount (value, ramped); break;
+                    case Param::key:     f->setKeyTracking (value > 0.0f); break;
+                    case Param::sFilEnv: f->setHeldLevel (value); break;
+                    default: break;
+                }
+            }
+
+            if (index == Param::res)        first.setResonance (value);
+            if (index == Param::filterType) first.setType ((int) value);
         }
 
         std::vector<float> process (std::vector<float> signal, int stages = 1)
@@ -321,16 +333,16 @@ TEST (SynthFilter, ChainsOfTwoLowPassStagesSideBySideMatchTheirStagesRunOneAfter
                 f.setSampleRate (kRate);
                 f.setModulationBuffers (envelope, lfo, nullptr);
                 f.setNumChannels (v % 3 == 1 ? 1 : 2);
-                f.setParameter (Record (Param::cutoff, 0.3f + 0.08f * (float) v + (v == 5 ? 0.05f * (float) s : 0.0f)), false);
-                f.setParameter (Record (Param::fEnvAmt, 0.3f), false);
+                f.setCutoff (0.3f + 0.08f * (float) v + (v == 5 ? 0.05f * (float) s : 0.0f), false);
+                f.setEnvelopeAmount (0.3f, false);
                 f.routeGlobalLfo (v % 2 == 0);
                 f.followEnvelope();
 
                 if (v == 4)
-                    f.setParameter (Record (Param::cutoff, 0.9f), true);
+                    f.setCutoff (0.9f, true);
             }
 
-            (*filters)[(size_t) (2 * v)].setParameter (Record (Param::res, 0.6f), false);
+            (*filters)[(size_t) (2 * v)].setResonance (0.6f);
         }
     }
 
@@ -407,8 +419,8 @@ TEST (SynthFilter, PairsOfVoicesModulatedInDifferentWaysMatchTheirStagesRunOneAf
                 f.setSampleRate (kRate);
                 f.setModulationBuffers (envelope, nullptr, lfo);
                 f.setNumChannels (2);
-                f.setParameter (Record (Param::cutoff, 0.35f + 0.07f * (float) v), false);
-                f.setParameter (Record (Param::fEnvAmt, kinds[v] == still ? 0.0f : 0.3f), false);
+                f.setCutoff (0.35f + 0.07f * (float) v, false);
+                f.setEnvelopeAmount (kinds[v] == still ? 0.0f : 0.3f, false);
                 f.routeVoiceLfo (v == 3);
 
                 if (kinds[v] != still)
@@ -421,7 +433,7 @@ TEST (SynthFilter, PairsOfVoicesModulatedInDifferentWaysMatchTheirStagesRunOneAf
                     f.setWheelCutoff (0.3f, true);
             }
 
-            (*filters)[(size_t) (2 * v)].setParameter (Record (Param::res, 0.4f), false);
+            (*filters)[(size_t) (2 * v)].setResonance (0.4f);
         }
     }
 

@@ -23,9 +23,9 @@ namespace
     {
         SynthLFO lfo (tables(), 7);
         lfo.setSampleRate (kRate);
-        lfo.setParameter (Record (Param::lfoWave, (float) wave), false);
-        lfo.setParameter (Record (Param::lfoAmt, amount), false);
-        lfo.setParameter (Record (Param::lfoRate, rateHz), false);
+        lfo.setWave (wave);
+        lfo.setAmount (amount, false);
+        lfo.setRate (rateHz);
         return lfo;
     }
 
@@ -73,7 +73,7 @@ TEST (SynthLFO, DepthIsTheAmountCubed)
 
     // A ramped amount glides over 1,000 samples, its depth cubed on the way.
     auto lfo = makeLfo (2, 0.0f, 0.0f);
-    lfo.setParameter (Record (Param::lfoAmt, 1.0f), true);
+    lfo.setAmount (1.0f, true);
     render (lfo, 500);
     EXPECT_NEAR (lfo.getDepth(), 0.125f, 1e-3f);
     render (lfo, 500);
@@ -172,9 +172,9 @@ TEST (SynthLFO, KeepsTimeWhenNotRenderedAndRestartsAtItsOffsets)
     rendered.resetPhase();
     EXPECT_EQ (rendered.getPhase(), 256.0f);
 
-    // The chorus's rate parameter is hertz too; a rate of no sample rate falls back to 44,100 Hz.
+    // The chorus's rate is hertz too; a rate of no sample rate falls back to 44,100 Hz.
     SynthLFO chorus (tables(), 3);
     chorus.setSampleRate (0.0);
-    chorus.setParameter (Record (Param::chorusRate, 7.0f), false);
+    chorus.setRate (7.0f);
     EXPECT_FLOAT_EQ (chorus.getIncrement(), 7.0f * 1024.0f / 44100.0f);
 }

@@ -39,7 +39,7 @@ namespace
 TEST (SynthNoise, UniformNoiseAtItsLevelWithIndependentChannels)
 {
     SynthNoise noise (5);
-    noise.setParameter (Record (Param::noise, 0.75f), false);
+    noise.setLevel (0.75f, false);
     EXPECT_TRUE (noise.isActive());
 
     // Centred mono noise: uniform from -0.75 to 0.75 at 0.70710677.
@@ -56,7 +56,7 @@ TEST (SynthNoise, UniformNoiseAtItsLevelWithIndependentChannels)
     EXPECT_LT (std::abs (correlation (stereo[0], stereo[1])), 0.02);
 
     // Below 0.001 the source counts as off.
-    noise.setParameter (Record (Param::noise, 0.0005f), false);
+    noise.setLevel (0.0005f, false);
     EXPECT_FALSE (noise.isActive());
 }
 
@@ -64,7 +64,7 @@ TEST (SynthNoise, LevelRampsOverAThousandSamplesAndSeedsRepeat)
 {
     SynthNoise a (9), b (9), c (10);
     for (auto* n : { &a, &b, &c })
-        n->setParameter (Record (Param::noise, 1.0f), true);
+        n->setLevel (1.0f, true);
 
     const auto first = render (a, 1, 2000, false);
     render (b, 1, 500, false);
@@ -74,7 +74,7 @@ TEST (SynthNoise, LevelRampsOverAThousandSamplesAndSeedsRepeat)
 
     EXPECT_NE (render (c, 1, 10, false)[0], std::vector<float> (first[0].begin(), first[0].begin() + 10));
     SynthNoise again (9);
-    again.setParameter (Record (Param::noise, 1.0f), true);
+    again.setLevel (1.0f, true);
     EXPECT_EQ (render (again, 1, 2000, false)[0], first[0]);
 }
 
@@ -91,7 +91,7 @@ TEST (SynthNoise, StereoBlocksGiveTheSameSamplesWhateverTheirLength)
         SynthNoise noise (21);
         noise.setNumChannels (2);
         noise.setPanGains (0.3f, 0.9f);
-        noise.setParameter (Record (Param::noise, 0.8f), true);
+        noise.setLevel (0.8f, true);
 
         auto out = render (noise, 2, 2304, true, blockSize);
         out[0].insert (out[0].end(), out[1].begin(), out[1].end());

@@ -256,10 +256,6 @@ TEST (SynthReverb, GivesTheFrameworkReverbsSamples)
         ours.prepare (rate);
         framework.setSampleRate (rate);
 
-        SynthParameter size, mix;
-        size.index = Param::reverbSize;
-        mix.index = Param::reverbMix;
-
         std::mt19937 random (3);
         std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
         std::uniform_int_distribution<int> blockSizes (1, 64);
@@ -270,10 +266,8 @@ TEST (SynthReverb, GivesTheFrameworkReverbsSamples)
         {
             if (block % 300 == 0) // new parameters now and then, while the gains still glide
             {
-                size.applied = (float) (block % 7) / 7.0f;
-                mix.applied = (float) (block % 5 + 1) / 6.0f;
-                ours.setRoomSize (size);
-                ours.setMix (mix);
+                ours.setRoomSize ((float) (block % 7) / 7.0f);
+                ours.setMix ((float) (block % 5 + 1) / 6.0f);
                 framework.setParameters (ours.getParameters());
             }
 
@@ -321,9 +315,7 @@ TEST (SynthDistortion, SaturationMatchesTheLibraryTanh)
     // Across the whole input range the saturated sample is the library's
     // tanh (x x drive) x gain in float, to within one unit in the last place.
     SynthDistortion distortion;
-    SynthParameter amount;
-    amount.index = Param::distAmt;
-    amount.applied = 1.0e-7f; // drive just above 1, gain 1 + 0.3 x voices times about 0.93
+    const float amount = 1.0e-7f; // drive just above 1, gain 1 + 0.3 x voices times about 0.93
     distortion.setDrive (amount);
 
     std::vector<float> inputs;
@@ -337,7 +329,7 @@ TEST (SynthDistortion, SaturationMatchesTheLibraryTanh)
     auto outputs = inputs, unused = inputs;
     distortion.process (outputs.data(), unused.data(), (int) outputs.size(), 2);
 
-    const double gain = distortion.getOutputGain (2), drive = 1.0 + (double) amount.applied;
+    const double gain = distortion.getOutputGain (2), drive = 1.0 + (double) amount;
     int worst = 0;
 
     for (size_t i = 0; i < inputs.size(); ++i)

@@ -1,11 +1,13 @@
 #pragma once
 
 // The engine as the panel, presets and screens see it, and the engine's only
-// handle back to its user. Implemented by SynthAudioSource.
+// handle back to its user. Implemented by SynthAudioSource; called by the
+// parameter store (tempo, divisions) and the synth (controller displays), so
+// it lives with the parameters, below both.
 
 #include <array>
 #include <juce_core/juce_core.h>
-#include "engine/parameters/SynthParameters.h"
+#include "SynthParameters.h"
 
 namespace tonequill
 {
