@@ -1,9 +1,11 @@
-// Saving a user file, which happens after every change of the course: a
-// generated file of 500 lessons in 25 levels, five of them with the saved
-// progress of an interrupted challenge, written whole to a temporary folder.
+// Saving a user file, which happens after every change of the course, and
+// opening one: a generated file of 500 lessons in 25 levels, five of them with
+// the saved progress of an interrupted challenge, in a temporary folder.
 
 #include <benchmark/benchmark.h>
 #include "users/NewUserDocument.h"
+#include "users/UserFileReading.h"
+#include "users/UserFileMigration.h"
 #include "users/UserProfile.h"
 
 using namespace tonequill;
@@ -70,3 +72,52 @@ static void BM_SaveUserFile (benchmark::State& state)
     folder.getFile().deleteRecursively();
 }
 BENCHMARK (BM_SaveUserFile)->Unit (benchmark::kMillisecond);
+
+// The file part of opening a user: read, check, repair, install, the
+// migration check (the file is up to date) and finding the current lesson.
+// The progress lists are named by bare numbers, as older versions wrote them,
+// so that the repair has its work to do.
+static void BM_OpenUserFile (benchmark::State& state)
+{
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    const auto file = folder.getFile().getChildFile ("Bench.tql");
+
+    auto props = createNewUserProps ("Bench", true, true, makeCourse());
+    completeNewUserCourse (*props);
+    props->setAttribute ("currentLevel", "25. A Level Named at Some Length");
+    props->setAttribute ("currentLesson", "Lesson 500");
+    auto* updates = props->createNewChildElement ("updates");
+    for (int k = 0; k < kNumUserFileUpdates; ++k)
+        updates->createNewChildElement ("update")->setAttribute ("updateID", k);
+
+    auto text = props->toString();
+    for (int p = kProgressEntries; --p >= 0;)
+        text = text.replace (" p" + juce::String (p) + "=", " " + juce::String (p) + "=");
+    file.replaceWithText (text);
+
+    UserProfile profile;
+
+    for (auto _ : state)
+    {
+        auto reading = readUserFile (file);
+        if (reading.props == nullptr)
+        {
+            state.SkipWithError ("the user file was refused");
+            break;
+        }
+
+        installUserFile (profile, file, std::move (reading.props));
+        profile.locateCurrentLesson();
+        benchmark::DoNotOptimize (currentLessonXml);
+    }
+
+    if (profile.props == nullptr || ! profile.props->toString().contains ("<progress p0=\"0\" p1=\"1\""))
+        state.SkipWithError ("the progress lists were not repaired");
+    else if (file.loadFileAsString() != text)
+        state.SkipWithError ("opening wrote the file");
+
+    state.counters["bytes"] = (double) file.getSize();
+    folder.getFile().deleteRecursively();
+}
+BENCHMARK (BM_OpenUserFile)->Unit (benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include "InstanceLock.h"
 #include "app/window/MainWindow.h"
+#include "online/UsageStatistics.h"
 
 namespace tonequill
 {
@@ -52,6 +53,9 @@ void TonequillApplication::initialise (const juce::String&)
 void TonequillApplication::shutdown()
 {
     mainWindow.reset();
+
+    // The statistics' destination sends a last batch and saves the rest.
+    endUsageStatistics();
     instanceLock.reset();
 }
 

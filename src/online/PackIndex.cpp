@@ -8,7 +8,13 @@ namespace tonequill
 
 std::unique_ptr<juce::XmlElement> parsePackIndex (const juce::String& reply)
 {
-    return parseOutsideXml (reply).root;
+    auto root = parseOutsideXml (reply).root;
+
+    // An error page of the service or of a proxy on the way may well be
+    // well-formed; it lists no packs all the same.
+    if (root != nullptr && root->getTagName().equalsIgnoreCase ("html"))
+        return nullptr;
+    return root;
 }
 
 float readMegabytes (const juce::String& text)

@@ -27,8 +27,8 @@ namespace tonequill
 /** The margin every job and pack size carries. */
 constexpr float kDownloadSizeMargin = 1.04f;
 
-/** The parsed index, or null when the reply is not an XML document (an error
-    page, "error", an empty reply): then there is no list. */
+/** The parsed index, or null when the reply is not an XML document ("error",
+    an empty reply) or is an HTML page (an error page): then there is no list. */
 std::unique_ptr<juce::XmlElement> parsePackIndex (const juce::String& reply);
 
 /** `sizeSep` when the item has that attribute, else `size`; 0 for a text that

@@ -166,6 +166,14 @@ public:
     std::function<juce::Time()> clock = [] { return juce::Time::getCurrentTime(); };
 
     //==============================================================================
+    // Usage statistics (defined with them, in online/UsageStatistics.cpp)
+
+    /** With the user's consent: statistics run as this user, and "startup"
+        is logged. Called when a user is opened or created, and when consent
+        is given. Without consent nothing happens. */
+    void startAnalytics();
+
+    //==============================================================================
     bool analyticsStarted = false;           // usage statistics were started for this user
     bool lessonRetry = false;                // set by the shell: the lesson being started was already finished
     Owner* owner;                            // may be null (headless use)

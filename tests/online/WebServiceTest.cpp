@@ -130,6 +130,17 @@ TEST_F (WebServiceTest, ItemsComeWholeOrWithTheFaultAsked)
     EXPECT_EQ (ignored.status, 200);
     EXPECT_EQ (ignored.body, original);
 
+    // A throttled item resumes like any other, unless it is told to ignore the range.
+    const auto throttledRange = item ("items=throttle/rate=65536/interval=10", "throttle-range", "Range: bytes=10-");
+    EXPECT_EQ (throttledRange.status, 206);
+    EXPECT_EQ (throttledRange.body, juce::MemoryBlock (original.begin() + 10, original.getSize() - 10));
+    EXPECT_EQ (throttledRange.headers["Content-Range"], "bytes 10-" + juce::String (size - 1) + "/" + juce::String (size));
+
+    const auto throttledWhole = item ("items=throttle/range=ignore/rate=65536/interval=10", "throttle-ignore",
+                                      "Range: bytes=10-");
+    EXPECT_EQ (throttledWhole.status, 200);
+    EXPECT_EQ (throttledWhole.body, original);
+
     const auto other = fetch (juce::URL (service.base ("items=404/only=g1i1-Plain-Pack.zip", "only") + "/" + plainItem));
     EXPECT_EQ (other.body, original);   // the fault is for another archive
 }

@@ -4,9 +4,8 @@
 // opens one: read through the outside-document reader, installed, its
 // section and lesson located. Message boxes are answered and counted.
 
-#include <sys/fsuid.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include "ScopedUnprivilegedFileAccess.h"
 #include "TemporaryDataFolders.h"
 #include "app/settings/OutsideXml.h"
 #include "ui/alerts/MyAlertWindow.h"
@@ -14,27 +13,6 @@
 
 namespace tonequill::test
 {
-
-/** For as long as it lives, this thread's file access is checked as an
-    unprivileged user's, so that permissions hold for root too (the tests may
-    run as root, who reads and writes whatever the permissions say). For any
-    other user it changes nothing. */
-class ScopedUnprivilegedFileAccess
-{
-public:
-    static constexpr uid_t kNobody = 65534;
-
-    ScopedUnprivilegedFileAccess() : previous ((uid_t) setfsuid (kNobody)) {}
-    ~ScopedUnprivilegedFileAccess() { setfsuid (previous); }
-
-    /** Sets a file's or folder's permission bits. */
-    static void setMode (const juce::File& file, mode_t mode) { chmod (file.getFullPathName().toRawUTF8(), mode); }
-
-private:
-    uid_t previous;
-
-    JUCE_DECLARE_NON_COPYABLE (ScopedUnprivilegedFileAccess)
-};
 
 class UserFileTest : public TemporaryDataFolders
 {

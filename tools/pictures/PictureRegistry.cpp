@@ -21,6 +21,9 @@ PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
 PictureList getHelpVideoPictures();
+PictureList getUserPictures();
+PictureList getFeedbackPictures();
+PictureList getDownloadPictures();
 
 PictureList getAllPictures()
 {
@@ -41,7 +44,10 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
-                          getHelpVideoPictures })
+                          getHelpVideoPictures,
+                          getUserPictures,
+                          getFeedbackPictures,
+                          getDownloadPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

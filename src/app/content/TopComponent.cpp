@@ -153,11 +153,6 @@ TopComponent::~TopComponent()
 }
 
 //==============================================================================
-void TopComponent::onlineConnectorFinished (const juce::String&, const juce::String&)
-{
-    // The connector makes no request yet, so no reply arrives.
-}
-
 void TopComponent::showCurrentLesson()
 {
     if (sidebar != nullptr)

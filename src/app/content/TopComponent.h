@@ -15,13 +15,18 @@
 // timers, toggles the sidebar and fits the window to it;
 // TopComponentCommands.cpp carries out the menu commands;
 // TopComponentHelpVideos.cpp launches the help videos and does the work
-// that waits for their closing.
+// that waits for their closing;
+// TopComponentUsers.cpp opens, creates and loads users;
+// TopComponentLessonPacks.cpp loads a lesson pack;
+// TopComponentDownloads.cpp requests the pack catalogue and runs the
+// download window.
 //
 // Message thread only; the device manager's callback thread drives only the
 // audio source player and the mixer (under JUCE's own locking).
 
 #include <functional>
 #include <memory>
+#include <vector>
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,6 +34,7 @@
 #include "lessons/help/HelpVideoOwner.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"
+#include "online/LessonPackBox.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
 #include "synthpanel/SynthScreenShell.h"
@@ -38,12 +44,29 @@
 namespace tonequill
 {
 
+class DownloadWindow;
 class HelpVideoWindow;
-class LessonPackBox;
 class MainWindow;
 class OnlineConnector;
 class SidebarComponent;
 class VideoBackend;
+
+/** A pack the lesson-pack box selects once the download window has closed. */
+struct LessonPackSelection
+{
+    juce::String pack;
+    bool showLoading = false;
+};
+
+/** After the download window: the core pack (without its loading animation)
+    when the current section is no longer installed, then the pack a row has
+    made ready to open (with it). */
+std::vector<LessonPackSelection> getSelectionsAfterDownload (const juce::String& currentSection,
+                                                             const juce::StringArray& installedPacks,
+                                                             const juce::String& lastDownloaded);
+
+/** The core pack and the folders of the content folder's "Challenges". */
+juce::StringArray getInstalledLessonPacks();
 
 class TopComponent : public juce::Component,
                      public juce::Button::Listener,
@@ -53,6 +76,7 @@ class TopComponent : public juce::Component,
                      public SynthScreenShell,
                      public SynthHostOwner,
                      public HelpVideoOwner,
+                     public LessonPackBox::Owner,
                      public UserProfile::Owner
 {
 public:
@@ -108,6 +132,8 @@ public:
     enum TimerId
     {
         showWindowTimer = 0,        // start-up: lays out the sidebar and shows the window
+        newUserTimer = 2,           // a new user from the menu: "Loading" on the way Home
+        packLoadingTimer = 3,       // a lesson pack chosen: "Loading" on the way Home
         homeReadyTimer = 4,         // 4 to 8: readiness of a new screen, by kind
         lessonReadyTimer = 5,
         standaloneReadyTimer = 6,
@@ -116,6 +142,8 @@ public:
     };
 
     static constexpr int kReadinessPollMs = 60;
+    static constexpr int kNewUserLoadingStepMs = 100;
+    static constexpr int kPackLoadingStepMs = 60;
     static constexpr int kShowWindowDelayMs = 300;
 
     /** The readiness timer of a kind of screen; -1 for any other value. */
@@ -185,7 +213,98 @@ public:
     static constexpr int kLoadingTextLimit = 24;
 
     //==============================================================================
+    // Users (TopComponentUsers.cpp). Nothing changes until a file is accepted:
+    // a refused or unwritable file leaves the open user, its file and the
+    // settings file as they were.
+
+    /** Opens the file as the current user. A file that is not a user file is
+        reported, never written to, and the user is asked to make a new user
+        or load one (newUser or loadUserRequested, then the asynchronous
+        update). Returns whether the file was opened. */
+    bool openUserFile (const juce::File& file, bool fromMenu);
+
+    /** The new-user dialog, the save dialog, and the new user's file.
+        Returns whether a new user was made; a cancel anywhere changes nothing. */
+    bool createNewUser (bool showMainWindowAfter, bool fromMenu);
+
+    /** The open dialog, until a user file is chosen or the dialog is
+        cancelled. Returns whether a user was loaded. */
+    bool loadUser (bool fromMenu);
+
+    /** How a start found its user: none (the user chose to quit), a new user
+        made, or a user file loaded. */
+    enum class UserStart { none, created, loaded };
+
+    /** At start-up, until a user is open: the first attempt as the start
+        asks (the new-user dialog or the open dialog), then, after each
+        cancel, askHowToGoOn. showWindow: the window appears with the user
+        (a first run shows it only once the devices are set up). */
+    UserStart findAUser (UserStart first, bool showWindow);
+
+    /** After a cancel at start-up: the program runs only for a user, so the
+        user is asked whether to quit (then quitProgram) and, if not, whether
+        to load a user or make a new one. */
+    UserStart askHowToGoOn();
+
+    /** What follows a user found at start-up: a new user opens the stored
+        devices and sets them up in the first-setup dialog, and one who wants
+        help videos sees the introduction; then the standalone synth opens
+        and the window appears. */
+    void goOnWithUser (UserStart start);
+
+    /** A film plays at start-up (the introduction, or one the user's Home
+        offered): the synth opens once it has closed. */
+    bool synthAfterHelpVideo = false;
+
+    /** Ends the program; tests put their own in its place. */
+    std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
+
+    /** The user chose to quit at start-up: the start asks nothing more. */
+    bool quitRequested = false;
+
+    /** From the menu, a new user's "Loading" animation, which ends on Home
+        and then offers the introduction (the timer newUserTimer). */
+    void stepNewUserLoading();
+
+    //==============================================================================
+    // Lesson packs (TopComponentLessonPacks.cpp).
+
+    /** Makes an installed pack the user's course and goes Home, with the
+        "Loading" animation (timer packLoadingTimer) or at once; a pack loaded
+        for the first time then plays its launch film. A refused pack is
+        reported and changes nothing; returns whether the pack was loaded. */
+    bool loadLessonPack (const juce::String& packName, bool showLoading) override;
+
+    /** One step of a chosen pack's "Loading" animation, which ends on Home. */
+    void stepPackLoading();
+
+    //==============================================================================
+    // Lesson-pack downloads (TopComponentDownloads.cpp).
+
+    /** The command and the lesson-pack box's last entry: requests the pack catalogue. */
+    void downloadLessonPacks() override;
+
+    /** Posts "launchDownload" with "filePrefix" and "language" to the
+        information service; the status line shows the connector's animation. */
+    void requestLessonPackList();
+
+    /** The catalogue's reply opens the download window; other replies are
+        not this component's. */
     void onlineConnectorFinished (const juce::String& requestName, const juce::String& reply) override;
+
+    /** Menus off, the download log with the reply, the window until it is
+        hidden; then the log closed, menus on, and the packs selected as
+        getSelectionsAfterDownload says, with lastDownloadedPack cleared. A
+        request name with "###" and a pack name starts that pack at once. */
+    void openDownloadWindow (const juce::String& requestName, const juce::String& reply);
+
+    /** Runs in place of the window's modal loop while set (tests); it must
+        hide the window before it returns. */
+    std::function<void (DownloadWindow&)> downloadWindowRunner;
+
+    /** The lesson-pack box's selectLessonPack (pack name, showLoading), which
+        the window's closing calls; nothing is selected while it is not set. */
+    std::function<void (const juce::String& pack, bool showLoading)> lessonPackSelector;
 
     juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
     juce::MixerAudioSource& getMixer() override { return *mixer; }
@@ -243,10 +362,8 @@ public:
     /** Where an unreadable settings file was kept; reported once start-up runs. */
     juce::File settingsMovedAside;
 
-    /** Runs the feedback window for "Send Feedback" and "Send Score", modally.
-        The feedback form and its sender come with the online services; while
-        none is set, the two commands gather what they would send and open
-        nothing. */
+    /** Runs in place of the feedback window of "Send Feedback" and "Send
+        Score" while set (tests that look only at what the commands gather). */
     std::function<void (FeedbackRequest&)> runFeedbackWindow;
 
 private:
@@ -258,14 +375,23 @@ private:
     /** Tells the user, once, of a settings file moved aside and of missing content. */
     void reportStartProblems();
 
-    /** No settings file yet: it is made, the devices are set up with the user, and the synth opens. */
+    /** An accepted user file becomes the current user: the previous user's
+        shutdown event, the file, migration, the devices of the stored set-up,
+        the knob notches and the sidebar; the window is shown unless fromMenu. */
+    void openAcceptedUser (const juce::File& file, std::unique_ptr<juce::XmlElement> props, bool fromMenu);
+
+    /** Opens the audio device of the settings file's set-up, or the default
+        one, recording that set-up when none is stored. */
+    void openStoredDevices();
+
+    void setModuleVisible (bool visible);
+
+    /** No settings file yet: it is made, then the first user. */
     void startFirstRun();
 
-    /** A later start: the stored devices are opened and the synth opens. */
-    void startWithStoredSettings();
-
-    /** Opens the audio output of the stored device set-up, or the default one. */
-    void openAudioDevices();
+    /** The settings' "lastUser" is opened, or, when its file is missing, the
+        user is asked whether to load a user or make a new one. */
+    void openLastUser();
 
     /** The main window appears once the current step's dialogs have closed. */
     void showWindowSoon();

@@ -13,6 +13,8 @@
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
+#include "online/EmailSender.h"
+#include "online/FeedbackWindow.h"
 
 namespace tonequill
 {
@@ -106,7 +108,18 @@ namespace
         MenusOffWhileOpen menusOff (content.mainWindow);
 
         if (content.runFeedbackWindow != nullptr)
+        {
             content.runFeedbackWindow (request);
+            return;
+        }
+
+        auto sender = std::make_unique<EmailSender> (request.email, request.lessonReference, &request.attachments,
+                                                     request.score, request.scoreMode);
+        FeedbackWindow window (request.title,
+                               new FeedbackComponent (&request.attachments, request.crashReportMode,
+                                                      request.messageLabelText, request.emptyMessageHint,
+                                                      request.emptyMessageHintColour, std::move (sender)));
+        window.showModal();
     }
 
     void sendFeedbackReport (TopComponent& content)
@@ -202,8 +215,22 @@ bool TopComponent::performCommand (int commandID)
                 setModule (standaloneModule, true);
             break;
 
-        // New User, Load User and Download Lesson Packs are not carried out
-        // yet: they need the user files and the lesson packs.
+        // Each through Home, which the leave question opens on yes. A cancel in
+        // the dialogs that follow leaves the open user as they were.
+        case CommandIDs::newUser:
+            if (confirmLeaveModule ("Are you sure you want to create a New User?", true, true))
+                createNewUser (true, true);
+            break;
+
+        case CommandIDs::loadUser:
+            if (confirmLeaveModule ("Are you sure you want to change Users?", true, true))
+                loadUser (true);
+            break;
+
+        case CommandIDs::downloadLessonPacks:
+            if (confirmLeaveModule ("Are you sure you want to exit the Lesson?", true, true))
+                downloadLessonPacks();
+            break;
         default:
             if (const auto* video = findHelpVideo (commandID))
             {

@@ -159,6 +159,14 @@ void TopComponent::timerCallback (int timerID)
         setUpSidebar();
         fitWindowToSidebar();
     }
+    else if (timerID == newUserTimer)
+    {
+        stepNewUserLoading();
+    }
+    else if (timerID == packLoadingTimer)
+    {
+        stepPackLoading();
+    }
     else if (timerID >= homeReadyTimer && timerID <= taskReadyTimer)
     {
         pollModuleReadiness (timerID);
@@ -183,9 +191,16 @@ void TopComponent::setUpSidebar()
     if (sidebar == nullptr)
     {
         createSidebar (sidebarVisible);
-        lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox");
+        lessonPackBox = std::make_unique<LessonPackBox> ("lessonPackBox", *this);
         addChildComponent (*lessonPackBox);
         lessonPackBox->setVisible (sidebarVisible);
+
+        // The download window's closing selects packs through the box.
+        if (lessonPackSelector == nullptr)
+            lessonPackSelector = [this] (const juce::String& pack, bool showLoading)
+            {
+                lessonPackBox->selectLessonPack (pack, showLoading);
+            };
     }
 
     setToggleImages (sidebarVisible);

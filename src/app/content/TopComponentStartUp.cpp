@@ -5,10 +5,14 @@
 // same update to say it has closed or that its next lesson was asked for
 // (TopComponentHelpVideos.cpp).
 //
-// Users are not opened or created yet: a first run makes the settings file,
-// lets the user set up the audio and MIDI devices and opens the standalone
-// synth; a later start opens the stored devices and the synth. Either way the
-// main window appears once the step's dialogs have closed.
+// The program runs for a user. A first run makes the settings file and a new
+// user; a later start opens the last user again, or makes or loads one when
+// that user's file is missing or damaged. A user made at start-up sets up the
+// audio and MIDI devices and is offered the introduction video. The start
+// ends on the standalone synth (the course's Home screen comes with the lesson
+// screens), and the main window stays hidden until a user is open. After a
+// cancel the user is asked again how to go on, or may quit: a start never
+// ends with no user and no window.
 
 #include "TopComponent.h"
 
@@ -17,7 +21,9 @@
 #include "app/devices/StoredDeviceSetup.h"
 #include "app/settings/ProgramValues.h"
 #include "app/settings/SettingsDocuments.h"
+#include "app/window/MainWindow.h"
 #include "ui/alerts/MyAlertWindow.h"
+#include "users/CourseTree.h"
 #include "ContentCheck.h"
 
 namespace tonequill
@@ -28,16 +34,17 @@ void TopComponent::handleAsyncUpdate()
 {
     reportStartProblems();
 
-    if (std::exchange (firstRun, false))
+    if (std::exchange (firstRun, false) && ! quitRequested)
         startFirstRun();
 
-    // Whether or not the settings name a last user, a later start goes to the
-    // synth with the stored devices until users can be opened.
-    const auto lastUserRequested = std::exchange (loadLastUser, false);
-    const auto newUserRequested = std::exchange (newUser, false);
+    if (std::exchange (loadLastUser, false) && ! quitRequested)
+        openLastUser();
 
-    if (lastUserRequested || newUserRequested)
-        startWithStoredSettings();
+    if (std::exchange (newUser, false) && ! quitRequested)
+        goOnWithUser (findAUser (UserStart::created, true));
+
+    if (std::exchange (loadUserRequested, false) && ! quitRequested)
+        goOnWithUser (findAUser (UserStart::loaded, true));
 
     // The help videos' requests, each of which checks its own flag.
     finishClosedHelpVideo();
@@ -88,24 +95,122 @@ void TopComponent::startFirstRun()
                            nullptr, {});
     }
 
-    openAudioDevices();
-    openDeviceSettings (true);
-    showWindowSoon();
-    openStandaloneSynth();
+    // The first user is made with the window still hidden: it appears once
+    // the devices are set up (and the introduction has played). A first
+    // user starts with the pack the installation names, if it names one,
+    // whose launch film needs the devices open.
+    const auto start = findAUser (UserStart::created, false);
+
+    if (start == UserStart::created)
+    {
+        if (const auto* pack = findChildWithTag (adjustmentsXml.get(), "firstTimePack"))
+        {
+            if (const auto name = pack->getStringAttribute ("name"); name.isNotEmpty())
+            {
+                openStoredDevices();
+                lessonPackBox->selectLessonPack (name, false);
+            }
+        }
+    }
+
+    goOnWithUser (start);
 }
 
-void TopComponent::startWithStoredSettings()
+void TopComponent::openLastUser()
 {
-    openAudioDevices();
-    showWindowSoon();
-    openStandaloneSynth();
+    const auto path = usersMasterXml != nullptr ? usersMasterXml->getStringAttribute ("lastUser") : juce::String();
+    const juce::File file (juce::File::isAbsolutePath (path) ? path : juce::String());
+
+    if (file.existsAsFile())
+    {
+        // A damaged file asks how to go on and leaves that to the next update.
+        if (openUserFile (file, false))
+            goOnWithUser (UserStart::loaded);
+
+        return;
+    }
+
+    // The title names the file as the settings do, without its extension, untranslated.
+    bool load = true;
+    MyAlertWindow box (1, path.fromLastOccurrenceOf (pathSeparator, false, false).upToLastOccurrenceOf (".", false, false)
+                              + " is missing",
+                       "load", TRANS ("Would you like to load an existing user or make a new user?"), &load, "new");
+
+    if (load)
+        goOnWithUser (findAUser (UserStart::loaded, true));
+    else
+        newUser = true;     // served next in this same update
 }
 
-void TopComponent::openAudioDevices()
+TopComponent::UserStart TopComponent::findAUser (UserStart first, bool showWindow)
 {
-    // Without an output the program goes on silently; every screen that needs
-    // one says so when it is asked for.
-    initialiseDeviceManager (deviceManager, usersMasterXml.get());
+    for (auto attempt = first;;)
+    {
+        if (attempt == UserStart::created ? createNewUser (showWindow, false) : loadUser (false))
+            return attempt;
+
+        // A window shown from here on shows at once.
+        showWindow = true;
+        attempt = askHowToGoOn();
+
+        if (attempt == UserStart::none)
+            return UserStart::none;
+    }
+}
+
+TopComponent::UserStart TopComponent::askHowToGoOn()
+{
+    // Escape, or the system cancelling the box on its way out, quits.
+    bool quit = true;
+    MyAlertWindow quitQuestion (1, TRANS ("Tonequill needs a user"), "yes",
+                                TRANS ("Would you like to quit Tonequill?"), &quit, "no");
+    if (quit)
+    {
+        quitRequested = true;
+        quitProgram();
+        return UserStart::none;
+    }
+
+    bool load = true;
+    MyAlertWindow userQuestion (1, TRANS ("Tonequill needs a user"), "load",
+                                TRANS ("Would you like to load an existing user or make a new user?"), &load, "new");
+    return load ? UserStart::loaded : UserStart::created;
+}
+
+void TopComponent::goOnWithUser (UserStart start)
+{
+    if (start == UserStart::none)
+        return;
+
+    if (start == UserStart::created)
+    {
+        // As an opened user does, with the devices of the stored set-up
+        // (unless the first run's pack has opened them already).
+        if (deviceManager.getCurrentAudioDevice() == nullptr)
+            openStoredDevices();
+
+        openDeviceSettings (true);
+
+        // A new user who wants help videos sees the introduction first; the
+        // window and the synth come once it has closed, so that no other
+        // film is offered while it plays.
+        if (userProfile->autoLaunchHelpVids)
+        {
+            synthAfterHelpVideo = true;
+            launchHelpVideo ("Intro", "introVidWatched", true, false, false, false);
+            return;
+        }
+    }
+
+    // The user's course opened on Home, which may have offered a film: the
+    // synth, which offers its own, waits for it.
+    if (helpVideoWindow != nullptr)
+        synthAfterHelpVideo = true;
+    else
+        openStandaloneSynth();
+
+    if (mainWindow == nullptr || ! mainWindow->isVisible())
+        showWindowSoon();
 }
 
 void TopComponent::showWindowSoon()

@@ -1,6 +1,8 @@
 #include "PrefsWindow.h"
 
 #include "app/settings/ProgramValues.h"
+#include "app/settings/UsageEvents.h"
+#include "online/UsageStatistics.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/buttons/ChallengeButton.h"
 #include "ui/buttons/MyImageButton.h"
@@ -37,6 +39,8 @@ namespace
     const juce::Rectangle<int> kVolumeCaption { 20, 72, 226, 24 };
     const juce::Point<int> kVolumeKnob { 244, 65 };
     const juce::Rectangle<int> kTestButton { 284, 73, 57, 32 };
+    const juce::Rectangle<int> kStatisticsCaption { 20, 122, 332, 24 };
+    const juce::Point<int> kStatisticsButton { 356, 127 };
     const juce::Rectangle<int> kCloseButton { 180, 0, 57, 32 };   // y from the bottom
 
     std::unique_ptr<juce::Label> makeCaption (const juce::String& text)
@@ -97,6 +101,14 @@ PrefComponent::PrefComponent (UserProfile& userToUse, juce::MixerAudioSource& mi
 
     mixer.addInputSource (&responsePlayer, false);
     openResponseSound();
+
+    statisticsLabel = makeCaption (TRANS ("Allow Tonequill to collect usage information:"));
+    addAndMakeVisible (*statisticsLabel);
+
+    statisticsButton = std::make_unique<ChallengeButton> ("analyticsButton");
+    addAndMakeVisible (*statisticsButton);
+    statisticsButton->setToggle (isUsageStatisticsAllowed());
+    statisticsButton->addListener (this);
 
     testButton = std::make_unique<MyImageButton> ("testButton");
     addAndMakeVisible (*testButton);
@@ -169,6 +181,8 @@ void PrefComponent::resized()
     responseVolumeLabel->setBounds (kVolumeCaption);
     responseVolumeKnob->setBoundsFromImage (kVolumeKnob.x, kVolumeKnob.y);
     testButton->setBounds (kTestButton);
+    statisticsLabel->setBounds (kStatisticsCaption);
+    statisticsButton->setBoundsFromImage (kStatisticsButton.x, kStatisticsButton.y);
     closeButton->setBounds (kCloseButton.withY (getHeight() - kCloseButtonFromBottom));
 }
 
@@ -198,6 +212,13 @@ void PrefComponent::buttonClicked (juce::Button* button)
             props->setAttribute ("tryAgainEnabled", tryAgainButton->getToggleState() ? "true" : "false");
             user.save();
         }
+    }
+    else if (button == statisticsButton.get())
+    {
+        if (statisticsButton->getToggleState())
+            allowUsageStatistics (user);
+        else
+            withdrawUsageStatistics (user);
     }
     else if (button == testButton.get())
     {

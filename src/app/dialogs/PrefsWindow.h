@@ -5,7 +5,8 @@
 // offer a retry; the response volume is the gain of the sounds that screens
 // play after a result, tried out with TEST, which plays the three-star
 // response through the content component's mixer. Every change is written
-// to the user file at once.
+// to the user file at once. A third switch gives or withdraws the consent
+// to usage statistics, kept in the settings file (online/UsageStatistics.h).
 //
 // The caller builds the window on its own stack; the constructor shows it,
 // runs its modal loop and returns once it has been closed (CLOSE, the title
@@ -68,6 +69,8 @@ public:
     std::unique_ptr<DBSlider> responseVolumeKnob;
     std::unique_ptr<juce::AudioFormatReaderSource> responseReader;     // null without a readable sound
     juce::AudioTransportSource responsePlayer;
+    std::unique_ptr<juce::Label> statisticsLabel;
+    std::unique_ptr<ChallengeButton> statisticsButton;   // "analyticsButton"
     std::unique_ptr<MyImageButton> testButton;
     std::unique_ptr<MyImageButton> closeButton;
 

@@ -1,6 +1,7 @@
 #include "UsageEvents.h"
 
 #include <juce_analytics/juce_analytics.h>
+#include "ProgramValues.h"
 
 namespace tonequill
 {
@@ -20,7 +21,13 @@ void logUsageEvent (const juce::String& name, const juce::StringPairArray& param
             currentRecorder->events.push_back ({ name, parameters });
     }
 
-    juce::Analytics::getInstance()->logEvent (name, parameters);
+    if (isUsageStatisticsAllowed())
+        juce::Analytics::getInstance()->logEvent (name, parameters);
+}
+
+bool isUsageStatisticsAllowed()
+{
+    return usersMasterXml != nullptr && usersMasterXml->getStringAttribute ("analyticsOK") == "true";
 }
 
 ScopedUsageEventRecorder::ScopedUsageEventRecorder()

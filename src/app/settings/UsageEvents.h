@@ -2,14 +2,17 @@
 
 // The program's one way to record a usage event: what the user does in
 // lessons, challenges, quizzes, videos and downloads, as an event name with
-// string parameters in a fixed order. Every event goes to the framework's
+// string parameters in a fixed order. An event goes to the framework's
 // analytics singleton, whose destination (the usage-statistics sender) sends
-// it on its own thread; with no destination the event is dropped. It lives
-// here, below every other folder, because screens of every level log events.
+// it on its own thread, only while the user has agreed to statistics: the
+// settings file's "analyticsOK" is exactly "true". Otherwise, and with no
+// destination, the event is dropped. It lives here, below every other
+// folder, because screens of every level log events.
 //
-// Tests read what was logged, in order, through a ScopedUsageEventRecorder.
+// Tests read what was logged, in order, through a ScopedUsageEventRecorder,
+// which hears every event, sent or not.
 //
-// Any thread; most events are logged on the message thread.
+// Message thread (the consent is read from the settings document).
 
 #include <vector>
 #include <juce_core/juce_core.h>
@@ -25,6 +28,9 @@ struct UsageEvent
 
 /** Records one event with its parameters, kept in their order. */
 void logUsageEvent (const juce::String& name, const juce::StringPairArray& parameters = {});
+
+/** Whether the user has agreed to usage statistics ("analyticsOK" is "true"). */
+bool isUsageStatisticsAllowed();
 
 /** While one is alive, every event logged is also appended to its list. The
     newest recorder hides an older one until it goes. */

@@ -3,9 +3,14 @@
 namespace tonequill
 {
 
-void runModalDialog (juce::DialogWindow& window, juce::Component* ownedContent, int width, int height)
+void runModalDialog (juce::DialogWindow& window, juce::Component* ownedContent, int width, int height,
+                     bool nativeTitleBar)
 {
-    window.setUsingNativeTitleBar (true);
+    if (nativeTitleBar)
+        window.setUsingNativeTitleBar (true);
+    else
+        window.setTitleBarHeight (0);
+
     window.setContentOwned (ownedContent, false);
 
     // A machine without a screen has no main display: the window then keeps

@@ -1,12 +1,14 @@
 // The menu commands as the main window carries them out: the dialogs each
 // one opens with what it pauses and switches off meanwhile, the knob
 // notches, and what "Send Feedback" and "Send Score" hand to the feedback
-// window.
+// window, and the window they open.
 
 #include <gtest/gtest.h>
 #include "ContentTestSupport.h"
 #include "ModalDialogDriver.h"
 #include "app/content/FeedbackRequest.h"
+#include "online/FeedbackWindow.h"
+#include "ui/fields/MyTextEditor.h"
 #include "app/settings/CrashReports.h"
 #include "app/settings/OutsideXml.h"
 #include "app/settings/ProgramValues.h"
@@ -250,4 +252,43 @@ TEST_F (Commands, SendScoreAttachesTheChallengesTwoPatchesWithItsScoreAndLesson)
 
     // A score gathers no crash reports and leaves the settings file alone.
     EXPECT_EQ (usersMasterFile.loadFileAsString(), settingsBefore);
+}
+
+TEST_F (Commands, SendFeedbackAndSendScoreOpenTheFeedbackWindowWithTheMenusOff)
+{
+    usersMasterXml->setAttribute ("email", "ann@example.org");
+    auto& lesson = showScreen (lessonModule);
+    lesson.hiddenPatch = root.getChildFile ("hidden.xml").getFullPathName();
+    lesson.userPatch = root.getChildFile ("user.xml").getFullPathName();
+    lesson.percent = 85.0f;
+    window->setSendScoreEnabled (true);
+
+    struct Seen
+    {
+        juce::String title, email, hint;
+        int attachments = -1;
+        bool menusOn = true;
+    };
+
+    for (const auto id : { sendFeedback, sendScore })
+    {
+        Seen seen;
+        test::WhileDialogOpen<FeedbackWindow> driver ([&] (FeedbackWindow& dialog)
+        {
+            seen = { dialog.getName(), dialog.content->emailText->getText(), dialog.content->textBox->getTextToShowWhenEmpty(),
+                     dialog.content->attachedFiles->size(), menusEnabled() };
+            test::pressEscape (dialog);
+        });
+
+        EXPECT_TRUE (invoke (id));
+
+        EXPECT_TRUE (driver.ran()) << id;
+        EXPECT_EQ (seen.title, id == sendFeedback ? "Send Feedback" : "Send Score");
+        EXPECT_EQ (seen.email, "ann@example.org");
+        EXPECT_EQ (seen.hint, id == sendFeedback ? "Message" : "(optional)");
+        EXPECT_EQ (seen.attachments, id == sendFeedback ? 0 : 2);
+        EXPECT_FALSE (seen.menusOn);
+        EXPECT_TRUE (menusEnabled());
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+    }
 }

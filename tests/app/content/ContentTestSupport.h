@@ -106,6 +106,14 @@ protected:
                                                return MyAlertWindow::Answer::dismissed;
                                            } };
 
+    /** The data folders, with the core pack's folder, which every
+        installation has and the lesson-pack box lists. */
+    void SetUp() override
+    {
+        TemporaryDataFolders::SetUp();
+        ASSERT_TRUE (juce::File (contentFolder + "Challenges/" + kCorePackName).createDirectory());
+    }
+
     void TearDown() override
     {
         sidebarVisible = false;

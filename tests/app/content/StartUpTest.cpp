@@ -1,97 +1,360 @@
-// The start without users: a first run makes the settings file, opens the
-// device settings in their first-setup form and then the standalone synth; a
-// later start opens the stored devices and the synth. Every start ends with
-// the main window shown, whatever the devices.
+// The start with users: a first run makes the settings file and the first
+// user, sets up the devices and opens the synth; a later start opens the last
+// user; a missing or damaged last user asks how to go on. The main window
+// appears only once a user is open, every start ends with it shown or with
+// the program quitting, and each cancel asks again.
 
 #include <gtest/gtest.h>
-#include "ContentTestSupport.h"
-#include "app/settings/ProgramValues.h"
+#include "UserTestSupport.h"
+#include "ModalScript.h"
+#include "app/settings/SettingsDocuments.h"
 #include "app/window/MainWindow.h"
+#include "lessons/help/HelpVideoWindow.h"
 #include "synthpanel/StandaloneComponent.h"
 
 using namespace tonequill;
+using namespace tonequill::test;
 
 namespace
 {
-    using test::BoxRecorder;
-    using test::DeviceDialogRecorder;
+    using Answer = MyAlertWindow::Answer;
 
-    class StartUpTest : public test::ContentTest
+    class StartUpTest : public UserContentTest
     {
     protected:
+        std::unique_ptr<MainWindow> window;
+        DeviceDialogRecorder dialog;
+        int quits = 0;
+
         void SetUp() override
         {
-            ContentTest::SetUp();
+            UserContentTest::SetUp();
             installWoodblock();
         }
 
-        static bool standaloneShown (TopComponent& content)
+        void TearDown() override
         {
+            window.reset();
+            UserContentTest::TearDown();
+        }
+
+        /** The program's window, its start left to run, with an output device. */
+        TopComponent& startProgram (std::vector<FakeDeviceInfo> outputs = { { "Stereo Out", 2 } })
+        {
+            installHelpFilms();
+            window = std::make_unique<MainWindow>();
+            auto& content = window->getContent();
+            useFakeFilms (content);
+            dialog.attach (content);
+            content.quitProgram = [this] { ++quits; };
+            useFakeType (content.deviceManager, outputs);
+            return content;
+        }
+
+        bool standaloneShown() const
+        {
+            auto& content = window->getContent();
             return content.moduleType == standaloneModule && content.currentModule != nullptr
                 && content.currentModule->isVisible();
+        }
+
+        /** The start has run its course: the synth shown in the shown window. */
+        bool started() const { return window->isVisible() && standaloneShown(); }
+
+        juce::File documentsFile (const juce::String& name) const
+        {
+            return ScopedHomeFolder::documents().getChildFile ("Tonequill").getChildFile (name);
         }
     };
 }
 
-TEST_F (StartUpTest, AFirstRunSetsUpTheDevicesThenOpensTheSynthInTheShownWindow)
+TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthInTheShownWindow)
 {
-    BoxRecorder boxes;
-    MainWindow window;
-    auto& content = window.getContent();
-    DeviceDialogRecorder dialog;
-    dialog.attach (content);
-    giveAudioOutput (content);
-    bool windowHiddenDuringTheDialog = false;
-    dialog.whileOpen = [&] { windowHiddenDuringTheDialog = ! window.isVisible(); };
+    for (const bool helpVideos : { true, false })
+    {
+        window.reset();
+        usersMasterFile.getParentDirectory().deleteRecursively();
+        releaseSettingsDocuments();
+        const auto file = documentsFile (helpVideos ? "Anna.tql" : "Ben.tql");
+        fileAnswers = { file };
+        fileRequests.clear();
+        boxes.clear();
+        bool hiddenDuringTheDialog = false;
 
-    ASSERT_TRUE (pumpUntil ([&] { return window.isVisible() && standaloneShown (content); }));
+        ModalScript script;
+        script.then<UserWindow> ([&] (UserWindow& w)
+        {
+            hiddenDuringTheDialog = ! window->isVisible();
+            enterNewUser (file.getFileNameWithoutExtension(), ! helpVideos) (w);
+        });
 
-    EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true }));
-    EXPECT_TRUE (windowHiddenDuringTheDialog);
-    ASSERT_NE (usersMasterXml, nullptr);
-    const auto written = juce::parseXML (usersMasterFile);
-    ASSERT_NE (written, nullptr);
-    EXPECT_EQ (written->getTagName(), "users");
-    EXPECT_EQ (content.statusText, "Synth Loaded");
-    EXPECT_TRUE (boxes.asked.empty()) << boxes.titles().joinIntoString (", ");
+        // With help videos on, the introduction plays before the window and
+        // the synth; the synth then offers its own film.
+        bool hiddenDuringTheIntroduction = false;
+        int screenDuringTheIntroduction = -1;
+        if (helpVideos)
+            script.then<HelpVideoWindow> ([&] (HelpVideoWindow& film)
+                  {
+                      hiddenDuringTheIntroduction = ! window->isVisible();
+                      screenDuringTheIntroduction = window->getContent().moduleType;
+                      film.closeButtonPressed();
+                  })
+                  .then<HelpVideoWindow> ([] (HelpVideoWindow& film) { film.closeButtonPressed(); });
+
+        bool hiddenDuringTheDevices = false;
+        dialog.openings.clear();
+        dialog.whileOpen = [&] { hiddenDuringTheDevices = ! window->isVisible(); };
+
+        auto& content = startProgram();
+        ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << script.remaining();
+
+        EXPECT_TRUE (hiddenDuringTheDialog);
+        EXPECT_EQ (hiddenDuringTheIntroduction, helpVideos);
+        EXPECT_EQ (screenDuringTheIntroduction, helpVideos ? 0 : -1) << "no screen while it plays";
+        EXPECT_TRUE (hiddenDuringTheDevices);
+        EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true })) << "the first set-up";
+        ASSERT_EQ (fileRequests.size(), 1);
+        EXPECT_EQ (fileRequests[0].start, file) << "the proposal in Documents/Tonequill";
+
+        const auto settings = readXml (usersMasterFile);
+        ASSERT_NE (settings, nullptr);
+        EXPECT_EQ (settings->getStringAttribute ("lastUser"), file.getFullPathName());
+        EXPECT_EQ (content.userProfile->userFile, file);
+        EXPECT_EQ (content.statusText, "Synth Loaded");
+
+        EXPECT_EQ (readXml (file)->getStringAttribute ("introVidWatched"), helpVideos ? "true" : "false");
+        EXPECT_EQ (readXml (file)->getStringAttribute ("standaloneVidWatched"), helpVideos ? "true" : "false");
+        EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
+    }
 }
 
-TEST_F (StartUpTest, ALaterStartOpensTheStoredDevicesAndTheSynthWithoutAsking)
+TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmBeforeTheSynth)
 {
-    // As the settings dialog stored them at the first run.
-    ASSERT_TRUE (createSettingsFile());
+    const juce::File pack (contentFolder + "Challenges/Bass/Master.xml");
+    ASSERT_TRUE (pack.getParentDirectory().createDirectory());
+    ASSERT_TRUE (pack.replaceWithText ("<master name=\"Bass\"/>"));
+    touch (contentFolder + "Demonstrations/Bass/Launch.mp4");
+    touch (contentFolder + "Demonstrations/Bass/Launch.mp3");
+    ASSERT_TRUE (getAdjustmentsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (getAdjustmentsFile().replaceWithText ("<adjust><firstTimePack name=\"Bass\"/></adjust>"));
+
+    const auto file = documentsFile ("Anna.tql");
+    fileAnswers = { file };
+    juce::String film;
+    bool synthDuringTheFilm = true;
+    ModalScript script;
+    script.then<UserWindow> (enterNewUser ("Anna", true))
+          .then<HelpVideoWindow> ([&] (HelpVideoWindow& launchFilm)
+          {
+              film = launchFilm.getName();
+              synthDuringTheFilm = standaloneShown();
+              launchFilm.closeButtonPressed();
+          });
+
+    auto& content = startProgram();
+    ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << script.remaining();
+
+    EXPECT_EQ (film, "Bass");
+    EXPECT_FALSE (synthDuringTheFilm) << "the synth, which offers its own film, waits";
+    EXPECT_EQ (content.lessonPackBox->label.getText(), "BASS");
+    const auto saved = readXml (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("currentSection"), "Bass");
+    EXPECT_TRUE (file.loadFileAsString().contains ("<pack name=\"Bass\"/>"));
+    EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
+}
+
+TEST_F (StartUpTest, ALaterStartOpensTheLastUserWithTheStoredDevicesWithoutAsking)
+{
+    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\""));
+    writeSettings (anna.getFullPathName());
     usersMasterXml->addChildElement (juce::parseXML ("<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Second Out\"/>").release());
     ASSERT_TRUE (writeSettingsFile());
     releaseSettingsDocuments();
 
-    BoxRecorder boxes;
-    MainWindow window;
-    auto& content = window.getContent();
-    DeviceDialogRecorder dialog;
-    dialog.attach (content);
-    test::useFakeType (content.deviceManager, { { "First Out", 2 }, { "Second Out", 2 } });
+    ModalScript script;     // no dialog is expected
+    auto& content = startProgram ({ { "First Out", 2 }, { "Second Out", 2 } });
+    ASSERT_TRUE (pumpUntil ([&] { return started(); }));
 
-    ASSERT_TRUE (pumpUntil ([&] { return window.isVisible() && standaloneShown (content); }));
-    EXPECT_TRUE (dialog.openings.isEmpty());
+    EXPECT_EQ (content.userProfile->userFile, anna);
+    EXPECT_EQ (content.userProfile->username, "Anna");
     EXPECT_EQ (content.deviceManager.getAudioDeviceSetup().outputDeviceName, "Second Out");
-    EXPECT_TRUE (boxes.asked.empty()) << boxes.titles().joinIntoString (", ");
+    EXPECT_TRUE (dialog.openings.isEmpty());
+    EXPECT_TRUE (fileRequests.isEmpty());
+    EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
+}
+
+TEST_F (StartUpTest, AMissingLastUserAsksWhetherToLoadOneOrMakeOne)
+{
+    const auto ben = writeUser ("Ben.tql", userFileText ("username=\"Ben\""));
+
+    struct Case { const char* what; Answer answer; bool made; };
+    const Case cases[] {
+        { "load",   Answer::yes,       false },
+        { "Escape", Answer::dismissed, false },     // preset to "load"
+        { "new",    Answer::no,        true },
+    };
+
+    for (const auto& c : cases)
+    {
+        window.reset();
+        releaseSettingsDocuments();
+        writeSettings (users.getChildFile ("Gone.tql").getFullPathName());
+        releaseSettingsDocuments();
+        boxes.clear();
+        fileRequests.clear();
+        dialog.openings.clear();
+        answers = { c.answer };
+        fileAnswers = { c.made ? users.getChildFile ("Cleo.tql") : ben };
+
+        ModalScript script;
+        if (c.made)
+            script.then<UserWindow> (enterNewUser ("Cleo", true));
+
+        auto& content = startProgram();
+        ASSERT_TRUE (pumpUntil ([&] { return started(); })) << c.what;
+
+        ASSERT_EQ (boxes.size(), 1) << c.what;
+        EXPECT_EQ (boxes[0].title, "Gone is missing");
+        EXPECT_EQ (boxes[0].message, "Would you like to load an existing user or make a new user?");
+        EXPECT_EQ (boxes[0].yesKeyword, "load");
+        EXPECT_EQ (boxes[0].noKeyword, "new");
+        EXPECT_TRUE (script.isDone()) << c.what;
+        EXPECT_EQ (content.userProfile->username, c.made ? "Cleo" : "Ben") << c.what;
+        EXPECT_EQ (dialog.openings.size(), c.made ? 1 : 0) << c.what << ": a new user sets up the devices";
+        EXPECT_EQ (fileRequests[0].kind, c.made ? FileDialogRequest::Kind::saveFile : FileDialogRequest::Kind::openFile);
+    }
+}
+
+TEST_F (StartUpTest, ADamagedLastUserKeepsTheWindowHiddenWhileItAsks)
+{
+    const juce::String damaged ("<props username=\"Anna\"><master>");
+    const auto anna = writeUser ("Anna.tql", damaged);
+    writeSettings (anna.getFullPathName());
+    const auto settingsBefore = usersMasterFile.loadFileAsString();
+    releaseSettingsDocuments();
+
+    // "load", the open dialog cancelled; not quitting; then "new".
+    answers = { Answer::no, Answer::no, Answer::no };
+    fileAnswers = { {}, users.getChildFile ("Ben.tql") };
+    juce::Array<bool> shownDuringBoxes;
+    boxResponder.reset();       // the fixture's restores what came before it
+    boxResponder = std::make_unique<ScopedAlertResponder> ([&] (const MyAlertWindow::Request& request)
+    {
+        boxes.add (request);
+        shownDuringBoxes.add (window->isVisible());
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+
+    bool shownDuringTheDialog = true;
+    ModalScript script;
+    script.then<UserWindow> ([&] (UserWindow& w)
+    {
+        shownDuringTheDialog = window->isVisible();
+        enterNewUser ("Ben", true) (w);
+    });
+
+    auto& content = startProgram();
+    ASSERT_TRUE (pumpUntil ([&] { return started(); })) << script.remaining();
+
+    EXPECT_EQ (boxTitles(), juce::StringArray ({ "Anna.tql's props are corrupt or missing", "Tonequill needs a user",
+                                                 "Tonequill needs a user" }));
+    EXPECT_EQ (shownDuringBoxes, juce::Array<bool> ({ false, false, false }));
+    EXPECT_FALSE (shownDuringTheDialog);
+    EXPECT_EQ (fileRequests.size(), 2) << "the open dialog, then the save dialog";
+    EXPECT_EQ (content.userProfile->username, "Ben");
+    EXPECT_EQ (anna.loadFileAsString(), damaged) << "the damaged file is kept as it was";
+    EXPECT_NE (usersMasterFile.loadFileAsString(), settingsBefore) << "the new user is the last user now";
+}
+
+TEST_F (StartUpTest, EachCancelAsksAgainUntilAUserIsOpenOrTheUserQuits)
+{
+    const auto ben = writeUser ("Ben.tql", userFileText ("username=\"Ben\""));
+    const auto wrong = writeUser ("Wrong.tql", "<props/>");
+    const juce::String needs ("Tonequill needs a user");
+
+    // Each start is one whose settings name no user: the new-user dialog,
+    // which the user closes; then the questions as answered.
+    struct Case
+    {
+        const char* what;
+        std::vector<Answer> answers;    // to the questions, in turn
+        std::vector<juce::File> files;  // chosen in the open and save dialogs, in turn
+        int namesEntered;               // later new-user dialogs, answered with a name
+        bool userOpen;
+        juce::StringArray titles;
+    };
+    const Case cases[] {
+        { "quit at once",                   { Answer::yes },                          {},      0, false, { needs } },
+        { "Escape quits",                   { Answer::dismissed },                    {},      0, false, { needs } },
+        { "load a user",                    { Answer::no, Answer::yes },              { ben }, 0, true,  { needs, needs } },
+        { "load, cancel, then quit",        { Answer::no, Answer::yes, Answer::yes }, {},      0, false, { needs, needs, needs } },
+        { "a wrong file, cancel, then new", { Answer::no, Answer::yes, Answer::yes, Answer::no, Answer::no },
+                                            { wrong, {}, users.getChildFile ("Cleo.tql") }, 1, true,
+                                            { needs, needs, "Incorrect file type", needs, needs } },
+    };
+
+    for (const auto& c : cases)
+    {
+        window.reset();
+        releaseSettingsDocuments();
+        writeSettings();
+        releaseSettingsDocuments();
+        quits = 0;
+        boxes.clear();
+        answers.assign (c.answers.begin(), c.answers.end());
+        fileAnswers.assign (c.files.begin(), c.files.end());
+
+        ModalScript script;
+        script.then<UserWindow> (closeNewUserDialog);
+        for (int i = 0; i < c.namesEntered; ++i)
+            script.then<UserWindow> (enterNewUser ("Cleo", true));
+
+        auto& content = startProgram();
+        if (c.userOpen)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return started(); })) << c.what;
+        }
+        else
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return quits > 0; })) << c.what;
+            pumpFor (400);
+            EXPECT_FALSE (window->isVisible()) << c.what << ": quitting shows no window";
+            EXPECT_TRUE (content.quitRequested);
+        }
+
+        EXPECT_EQ (content.userProfile->props != nullptr, c.userOpen) << c.what;
+        EXPECT_EQ (quits, c.userOpen ? 0 : 1) << c.what;
+        EXPECT_EQ (boxTitles(), c.titles) << c.what << ": " << boxTitles().joinIntoString (", ");
+        EXPECT_TRUE (script.isDone()) << c.what;
+        EXPECT_TRUE (answers.empty()) << c.what;
+    }
+
+    // The two questions, as asked.
+    ASSERT_GE (boxes.size(), 2);
+    EXPECT_EQ (boxes[0].message, "Would you like to quit Tonequill?");
+    EXPECT_EQ (boxes[0].yesKeyword, "yes");
+    EXPECT_EQ (boxes[0].noKeyword, "no");
+    EXPECT_EQ (boxes[1].message, "Would you like to load an existing user or make a new user?");
+    EXPECT_EQ (boxes[1].yesKeyword, "load");
+    EXPECT_EQ (boxes[1].noKeyword, "new");
 }
 
 TEST_F (StartUpTest, WithNoOutputAtAllTheUserIsToldOnceAndTheWindowStillAppears)
 {
-    BoxRecorder boxes;
-    MainWindow window;
-    auto& content = window.getContent();
-    DeviceDialogRecorder dialog;
-    dialog.attach (content);
-    test::useFakeType (content.deviceManager, {});
+    fileAnswers = { documentsFile ("Anna.tql") };
+    ModalScript script;
+    script.then<UserWindow> (enterNewUser ("Anna", true));
 
-    ASSERT_TRUE (pumpUntil ([&] { return window.isVisible() && ! moduleLoading; }));
+    auto& content = startProgram ({});
+    ASSERT_TRUE (pumpUntil ([&] { return window->isVisible() && ! moduleLoading; }));
     pumpFor (500);
 
     // The first-setup dialog, then the synth's refusal with the dialog once more.
     EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true, false }));
-    EXPECT_EQ (boxes.titles(), juce::StringArray ({ "You have no audio output device selected!" }));
+    EXPECT_EQ (boxTitles(), juce::StringArray ({ "You have no audio output device selected!" }));
     EXPECT_EQ (content.moduleType, homeModule);
     EXPECT_EQ (content.currentModule, nullptr) << "Home has no screen of its own yet";
 }
@@ -101,18 +364,18 @@ TEST_F (StartUpTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheStartGoesOn
     // A file where the settings folder should be: the folder cannot be made.
     ASSERT_TRUE (usersMasterFile.getParentDirectory().getParentDirectory().createDirectory());
     ASSERT_TRUE (usersMasterFile.getParentDirectory().replaceWithText ("in the way"));
+    fileAnswers = { documentsFile ("Anna.tql") };
+    ModalScript script;
+    script.then<UserWindow> (enterNewUser ("Anna", true));
 
-    BoxRecorder boxes;
-    MainWindow window;
-    auto& content = window.getContent();
-    DeviceDialogRecorder dialog;
-    dialog.attach (content);
-    giveAudioOutput (content);
+    auto& content = startProgram();
+    ASSERT_TRUE (pumpUntil ([&] { return started(); }));
 
-    ASSERT_TRUE (pumpUntil ([&] { return window.isVisible() && standaloneShown (content); }));
-    ASSERT_EQ (boxes.asked.size(), 1u);
-    EXPECT_EQ (boxes.asked[0].title, "Your settings cannot be saved");
-    EXPECT_TRUE (boxes.asked[0].message.contains (usersMasterFile.getFullPathName()));
-    EXPECT_NE (usersMasterXml, nullptr) << "the settings stay in memory for this run";
+    ASSERT_EQ (boxes.size(), 1);
+    EXPECT_EQ (boxes[0].title, "Your settings cannot be saved");
+    EXPECT_TRUE (boxes[0].message.contains (usersMasterFile.getFullPathName()));
+    ASSERT_NE (usersMasterXml, nullptr) << "the settings stay in memory for this run";
+    EXPECT_EQ (usersMasterXml->getStringAttribute ("lastUser"), documentsFile ("Anna.tql").getFullPathName());
+    EXPECT_EQ (content.userProfile->username, "Anna");
     EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true }));
 }

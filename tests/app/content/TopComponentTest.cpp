@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include "ContentTestSupport.h"
+#include "ModalScript.h"
+#include "UserTestSupport.h"
 #include "app/settings/ProgramValues.h"
 #include "app/window/MainWindow.h"
 #include "engine/playback/Metronome.h"
@@ -14,7 +15,7 @@ namespace
     class TopComponentTest : public test::ContentTest
     {
     protected:
-        void writeSettings (const juce::String& text)
+        void writeSettingsText (const juce::String& text)
         {
             ASSERT_TRUE (usersMasterFile.getParentDirectory().createDirectory());
             ASSERT_TRUE (usersMasterFile.replaceWithText (text));
@@ -38,7 +39,7 @@ TEST_F (TopComponentTest, TheSettingsFileDecidesTheStartRequest)
     {
         usersMasterFile.getParentDirectory().deleteRecursively();
         if (c.settings != nullptr)
-            writeSettings (c.settings);
+            writeSettingsText (c.settings);
 
         TopComponent content (nullptr);
         content.cancelPendingUpdate();
@@ -60,8 +61,16 @@ TEST_F (TopComponentTest, TheSettingsFileDecidesTheStartRequest)
 
 TEST_F (TopComponentTest, TheStartReportsAMovedSettingsFileAndMissingContentOnceThenShowsTheWindow)
 {
-    writeSettings ("<users");
+    writeSettingsText ("<users");
     BoxRecorder boxes;
+
+    // The start is a first run: its new user is saved where the test says.
+    test::ScopedHomeFolder home (root.getChildFile ("home"));
+    test::installCoreCourse();
+    ScopedFileDialogResponder files ([this] (const FileDialogRequest&) { return root.getChildFile ("Anna.tql"); });
+    test::ModalScript script;
+    script.then<UserWindow> (test::enterNewUser ("Anna", true));
+
     MainWindow window;
     auto& content = window.getContent();
     test::DeviceDialogRecorder dialog;
@@ -88,7 +97,9 @@ TEST_F (TopComponentTest, TheStartReportsAMovedSettingsFileAndMissingContentOnce
 TEST_F (TopComponentTest, WithItsContentInPlaceTheProgramStartsWithoutAQuestion)
 {
     installWoodblock();
-    writeSettings ("<users lastUser=\"\"/>");
+    const auto anna = root.getChildFile ("Anna.tql");
+    ASSERT_TRUE (anna.replaceWithText (test::userFileText ("username=\"Anna\"")));
+    writeSettingsText ("<users lastUser=\"" + anna.getFullPathName() + "\"/>");
     BoxRecorder boxes;
     MainWindow window;
     test::DeviceDialogRecorder dialog;
@@ -113,7 +124,7 @@ TEST_F (TopComponentTest, AnAdjustmentsFileRenamesTheWindowBeforeItIsShown)
 
 TEST_F (TopComponentTest, TheSupportAddressOfEveryMessageComesFromTheServiceSettings)
 {
-    writeSettings ("<users lastUser=\"\"><services supportEmail=\"help@settings.test\"/></users>");
+    writeSettingsText ("<users lastUser=\"\"><services supportEmail=\"help@settings.test\"/></users>");
     {
         MainWindow window;
         window.getContent().cancelPendingUpdate();

@@ -1,7 +1,7 @@
 // The real program on a machine whose one output is the dummy JACK server,
-// started the way scripts/run starts it: the first run's device settings,
-// then the standalone synth, whose on-screen keyboard, clicked, is heard at
-// the program's JACK outputs.
+// started the way scripts/run starts it: the first run's new user and device
+// settings, then the standalone synth, whose on-screen keyboard, clicked, is
+// heard at the program's JACK outputs.
 
 #include "../program/ProgramDriver.h"
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -42,8 +42,10 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineTheSynthOpensA
     auto contentStep = start (TONEQUILL_CONTENT_STEP, machine, { TONEQUILL_BUILT_CONTENT });
     ASSERT_EQ (contentStep->waitForExit (10000), 0) << contentStep->errorText();
 
-    // The first run's device settings, closed as they come; nothing else asks.
+    // The first run's new user, without help videos, and the device
+    // settings, closed as they come; nothing else asks.
     auto program = start (TONEQUILL_PROGRAM, machine);
+    ASSERT_TRUE (createFirstUser (*program, "Anna", 15000, false)) << program->errorText();
     ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
     const auto window = waitForWindow (*program, "Tonequill", 15000);
     ASSERT_TRUE (window.isNotEmpty()) << program->errorText();

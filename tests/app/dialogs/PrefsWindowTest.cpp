@@ -6,6 +6,8 @@
 #include "app/dialogs/PrefsWindow.h"
 #include "app/settings/OutsideXml.h"
 #include "app/settings/ProgramValues.h"
+#include "app/settings/SettingsDocuments.h"
+#include "app/settings/UsageEvents.h"
 #include "lessons/video/FilmWriter.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "ui/buttons/ChallengeButton.h"
@@ -276,5 +278,57 @@ TEST_F (Preferences, AMissingOrUnreadableSoundIsToldAndTheDialogStillStoresTheVo
         EXPECT_FALSE (boxes[0].twoButtons) << c.what;
         EXPECT_FALSE (playing) << c.what;
         EXPECT_NEAR (userFileOnDisk()->getDoubleAttribute ("responseVolume"), 0.2, 1.0e-6) << c.what;
+    }
+}
+
+TEST_F (Preferences, TheStatisticsSwitchShowsTheConsentAndGivesOrWithdrawsIt)
+{
+    installResponseSound();
+
+    struct Case
+    {
+        const char* stored;      // "analyticsOK"; empty: absent
+        bool shownOn;
+    };
+
+    const Case cases[] { { "", false }, { "false", false }, { "True", false }, { "true", true } };
+
+    for (const auto& c : cases)
+    {
+        releaseSettingsDocuments();
+        ASSERT_TRUE (createSettingsFile());
+        if (juce::String (c.stored).isNotEmpty())
+            usersMasterXml->setAttribute ("analyticsOK", c.stored);
+        user.analyticsStarted = c.shownOn;
+
+        ScopedUsageEventRecorder events;
+        juce::StringArray written;
+
+        runDialog ([&] (PrefsWindow& window)
+        {
+            auto& prefs = *window.content;
+            auto& button = *prefs.statisticsButton;
+            EXPECT_TRUE (button.isVisible()) << c.stored;
+            EXPECT_EQ (button.getName(), "analyticsButton");
+            EXPECT_EQ (button.getPosition(), juce::Point<int> (356, 127));
+            EXPECT_EQ (prefs.statisticsLabel->getText(), "Allow Tonequill to collect usage information:");
+            EXPECT_EQ (button.getToggleState(), c.shownOn) << c.stored;
+
+            for (int click = 0; click < 2; ++click)
+            {
+                button.triggerClick();
+                pump();
+                written.add (readOutsideXmlFile (usersMasterFile).root->getStringAttribute ("analyticsOK"));
+            }
+        });
+
+        // On then off, or off then on; the events of a withdrawal are never sent (no consent by then).
+        const juce::StringArray onOff { "true", "false" }, offOn { "false", "true" };
+        const juce::StringArray startThenStop { "startup", "startAnalytics", "stopAnalytics", "shutdown" };
+        const juce::StringArray stopThenStart { "stopAnalytics", "shutdown", "startup", "startAnalytics" };
+        EXPECT_EQ (written, c.shownOn ? offOn : onOff) << c.stored;
+        EXPECT_EQ (events.getNames(), c.shownOn ? stopThenStart : startThenStop) << c.stored;
+        EXPECT_EQ (user.analyticsStarted, c.shownOn) << c.stored;     // two clicks: back where it began
+        EXPECT_EQ (isUsageStatisticsAllowed(), c.shownOn) << c.stored;
     }
 }

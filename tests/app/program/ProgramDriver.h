@@ -201,14 +201,15 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
 }
 
 /** Waits for the process's visible window of that name (a message box has
-    none), gives it the keyboard focus and presses Escape, then waits until
-    it has gone. False when no such window came or it did not close. */
-inline bool dismissWithEscape (Process& process, const juce::String& name, int milliseconds)
+    none), gives it the keyboard focus and sends it xdotool's key commands in
+    turn (such as "key Escape", or "type 'Anna'" then "key Return"), then
+    waits until it has gone. False when no such window came or it did not close. */
+inline bool answerWithKeys (Process& process, const juce::String& name, const juce::StringArray& keys, int milliseconds)
 {
     if (waitForWindow (process, name, milliseconds).isEmpty())
         return false;
 
-    // Let the dialog settle into its modal loop before the key. The window
+    // Let the dialog settle into its modal loop before the keys. The window
     // is looked up again after the pause: a busy program can show a passing
     // window of the same name (an unnamed one, as a box has) before the
     // dialog's own.
@@ -216,7 +217,10 @@ inline bool dismissWithEscape (Process& process, const juce::String& name, int m
     const auto window = waitForWindow (process, name, 5000);
     if (window.isEmpty())
         return false;
-    run ("xdotool windowfocus --sync " + window + " key Escape");
+
+    run ("xdotool windowfocus --sync " + window);
+    for (const auto& command : keys)
+        run ("xdotool " + command);
 
     for (int waited = 0; waited < 5000; waited += 100)
     {
@@ -227,6 +231,27 @@ inline bool dismissWithEscape (Process& process, const juce::String& name, int m
         juce::Thread::sleep (100);
     }
     return false;
+}
+
+inline bool dismissWithEscape (Process& process, const juce::String& name, int milliseconds)
+{
+    return answerWithKeys (process, name, { "key Escape" }, milliseconds);
+}
+
+/** A first run's new user, as a user makes one: the name typed into the
+    new-user dialog (the first window without a name), with the help videos
+    switched off or not, and Return, then Return in the save dialog, which
+    saves where it proposes. */
+inline bool createFirstUser (Process& process, const juce::String& name, int milliseconds, bool helpVideos = true)
+{
+    // The help-video switch sits at (165, 158) in the dialog, the focused window.
+    juce::StringArray keys;
+    if (! helpVideos)
+        keys.add ("getwindowfocus mousemove --window %1 171 164 click 1");
+    keys.addArray ({ "type --delay 40 '" + name + "'", "key Return" });
+
+    return answerWithKeys (process, "", keys, milliseconds)
+        && answerWithKeys (process, "Save New User...", { "key Return" }, 5000);
 }
 
 class ProgramTest : public ::testing::Test

@@ -8,7 +8,7 @@
 
 using namespace tonequill::test;
 
-TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheProgramFindsItsContentShowsItsWindowAndQuitsFromTheMenu)
+TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStartOpensThem)
 {
     // A machine without any audio output: no JACK server answers this name.
     auto machine = freshMachine (home);
@@ -19,12 +19,32 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheProgramFindsItsContentShowsIt
     ASSERT_EQ (contentStep->waitForExit (10000), 0) << contentStep->errorText();
     EXPECT_TRUE (home.getChildFile (".local/share/Tonequill/Audio/Woodblock.wav").existsAsFile());
 
-    // The first run sets up the devices; without an output the synth is
-    // refused with the message and the device settings once more.
+    // The first run starts with the new-user dialog, and the user is saved
+    // in Documents/Tonequill.
     auto program = start (TONEQUILL_PROGRAM, machine);
+    const auto dialog = waitForWindow (*program, "", 15000);
+    ASSERT_TRUE (dialog.isNotEmpty()) << program->errorText();
+    EXPECT_EQ (geometryOf (dialog).getWidth(), 587);
+    EXPECT_EQ (geometryOf (dialog).getHeight(), 332);
+    EXPECT_TRUE (waitForWindow (*program, "Tonequill", 100).isEmpty()) << "the main window waits for a user";
+    ASSERT_TRUE (createFirstUser (*program, "Anna", 1000));
+    const auto userFile = home.getChildFile ("Documents/Tonequill/Anna.tql");
+    const auto settings = home.getChildFile (".config/Tonequill/UsersMaster.xml");
+    const auto recorded = [&] { return settings.loadFileAsString().contains ("lastUser=\"" + userFile.getFullPathName() + "\""); };
+    for (int waited = 0; waited < 5000 && ! recorded(); waited += 100)
+        juce::Thread::sleep (100);
+    EXPECT_TRUE (userFile.existsAsFile());
+    EXPECT_TRUE (recorded()) << settings.loadFileAsString();
+
+    // Then the devices; without an output the introduction is refused with
+    // the message and the device settings once more, and so is the synth,
+    // whose refusal goes Home, which offers the details video first.
     ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
-    ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << "the no-output box";
-    ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000));
+    for (const auto* refused : { "the introduction", "the details video", "the synth" })
+    {
+        ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << refused << ": the no-output box";
+        ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000)) << refused;
+    }
     const auto window = waitForWindow (*program, "Tonequill", 15000);
     ASSERT_TRUE (window.isNotEmpty()) << program->errorText();
     EXPECT_FALSE (program->errorText().contains ("content missing")) << program->errorText();
@@ -44,12 +64,21 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheProgramFindsItsContentShowsIt
     EXPECT_TRUE (second->errorText().contains ("already running")) << second->errorText();
     EXPECT_TRUE (program->running());
 
-    // A renamed lock lets another copy start beside it (as tests do beside a user's copy).
+    // A renamed lock lets another copy start beside it (as tests do beside a
+    // user's copy). It is a later start: it opens the last user, Anna,
+    // without a new-user dialog.
     auto renamed = machine;
     renamed["TONEQUILL_INSTANCE_NAME"] = "second";
     auto beside = start (TONEQUILL_PROGRAM, renamed);
-    ASSERT_TRUE (dismissWithEscape (*beside, "", 15000)) << "a later start without an output is told too";
-    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000));
+    const auto told = waitForWindow (*beside, "", 15000);
+    ASSERT_TRUE (told.isNotEmpty()) << beside->errorText();
+    EXPECT_EQ (geometryOf (told).getHeight(), 216) << "a message box, not the new-user dialog";
+    EXPECT_TRUE (waitForWindow (*beside, "Tonequill", 100).isNotEmpty()) << "the user's window is up";
+
+    // Without an output it is told so for the synth; Anna has seen the
+    // details video's offer already.
+    ASSERT_TRUE (dismissWithEscape (*beside, "", 5000)) << "the synth: the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000)) << "the synth";
     const auto besideWindow = waitForWindow (*beside, "Tonequill", 15000);
     ASSERT_TRUE (besideWindow.isNotEmpty()) << beside->errorText();
 

@@ -6,6 +6,7 @@
 
 #include <juce_analytics/juce_analytics.h>
 #include "ChallengeTestSupport.h"
+#include "app/settings/ProgramValues.h"
 #include "challenge/screen/VoiceSilence.h"
 
 namespace tonequill::test
@@ -32,6 +33,10 @@ public:
     void SetUp() override
     {
         ChallengeTest::SetUp();
+
+        // Events reach a destination only once the user has agreed to statistics.
+        usersMasterXml = std::make_unique<juce::XmlElement> ("users");
+        usersMasterXml->setAttribute ("analyticsOK", "true");
         juce::Analytics::getInstance()->addDestination (new RecordingDestination (events));
 
         writeIndex ("<challenge sameNames=\"1\" customReset=\"1\"><locks cutoff=\"1\" res=\"1\"/>"

@@ -39,9 +39,12 @@ Options:
              zipabsolute zipsymlink macosx emptyzip
     only=    the archive file name the items= fault applies to (default all)
     rate=, interval=   throttling: bytes per interval in ms (16384, 100)
+    range=   ignore: a throttled item ignores the Range header (normal
+             and throttled items honour it; items=norange ignores it too)
     after=   stalling: bytes sent before the stall (0)
     errlen=  the length of the 404 and 500 pages (200)
     reply=   the feedback and statistics answer: ok failed 500 empty stall refused
+             refusedfirst (refused for the first count= requests, 1 by default, then ok)
     probe=   the reachability probe's answer: ok 500 refused
     delay=   milliseconds to wait before any answer (0)
 
@@ -333,7 +336,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif route.startswith("/items/") and self.command == "GET":
             self.serve_item(test, options, route[len("/items/"):])
         elif route in ("/sendFeedback.php", "/api/uploadUserFile") and self.command == "POST":
-            self.answer_upload(options.get("reply", "ok"))
+            mode = options.get("reply", "ok")
+            if mode == "refusedfirst":
+                mode = "refused" if count_once(test, "refusedfirst") < int(options.get("count", "1")) else "ok"
+            self.answer_upload(mode)
         else:
             self.send(404, self.html_page(404, 200), "text/html")
 
@@ -389,25 +395,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode == "short":
             # Half the body, a pause so that the client is reading by then,
             # and the connection drops.
-            self.send_headers_only(len(data))
+            self.send_headers_only(200, len(data))
             self.wfile.write(data[:len(data) // 2])
             self.wfile.flush()
             time.sleep(0.3)
             self.close_connection = True
         elif mode == "throttle":
-            self.send_headers_only(len(data))
+            status, body, headers = self.ranged(data, options.get("range") != "ignore")
+            self.send_headers_only(status, len(body), headers)
             rate = max(1, int(options.get("rate", "16384")))
             interval = max(1, int(options.get("interval", "100"))) / 1000.0
             deadline = time.monotonic() + MAX_STALL
-            for at in range(0, len(data), rate):
+            for at in range(0, len(body), rate):
                 if time.monotonic() > deadline:
                     break
-                self.wfile.write(data[at:at + rate])
+                self.wfile.write(body[at:at + rate])
                 self.wfile.flush()
                 time.sleep(interval)
             self.close_connection = True
         elif mode == "stall":
-            self.send_headers_only(len(data))
+            self.send_headers_only(200, len(data))
             self.wfile.write(data[:int(options.get("after", "0"))])
             self.wfile.flush()
             self.stall()
@@ -421,16 +428,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode in ("zipslip", "zipabsolute", "zipsymlink", "macosx", "emptyzip"):
             self.send(200, make_hostile_zip(mode, test), "application/zip")
         else:
-            self.serve_range(data, mode != "norange")
+            status, body, headers = self.ranged(data, mode != "norange")
+            self.send(status, body, "application/zip", headers)
 
-    def send_headers_only(self, length):
-        self.send_response(200)
+    def send_headers_only(self, status, length, headers=()):
+        self.send_response(status)
         self.send_header("Content-Type", "application/zip")
         self.send_header("Content-Length", str(length))
         self.send_header("Connection", "close")
+        for key, value in headers:
+            self.send_header(key, value)
         self.end_headers()
 
-    def serve_range(self, data, honour_range):
+    def ranged(self, data, honour_range):
+        """The answer to the request's Range, when it is honoured: (status,
+        body, extra headers)."""
         wanted = self.headers.get("Range", "")
         if honour_range and wanted.startswith("bytes=") and "," not in wanted:
             first, _, last = wanted[len("bytes="):].partition("-")
@@ -440,12 +452,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             except ValueError:
                 start, end = 0, -1
             if 0 <= start <= end:
-                self.send(206, data[start:end + 1], "application/zip",
-                          [("Content-Range", "bytes %d-%d/%d" % (start, end, len(data)))])
-                return
-            self.send(416, b"", headers=[("Content-Range", "bytes */%d" % len(data))])
-            return
-        self.send(200, data, "application/zip")
+                return 206, data[start:end + 1], [("Content-Range", "bytes %d-%d/%d" % (start, end, len(data)))]
+            return 416, b"", [("Content-Range", "bytes */%d" % len(data))]
+        return 200, data, []
 
     def answer_upload(self, mode):
         if mode == "failed":
