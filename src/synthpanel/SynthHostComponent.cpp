@@ -82,6 +82,11 @@ void SynthHostComponent::createSynthPanel()
     addAndMakeVisible (*panel);
     presetLoader = std::make_unique<PresetLoader> (panel.get(), engine.get());
 
+    // Before the engine joins the mixer, whose lock then orders this write
+    // before the audio thread's first read.
+    if (auto* synth = engine->getSynth())
+        synth->midiInputEnabled = hearsMidiFromTheStart;
+
     mixer.addInputSource (engine.get(), false);
     inMixer = true;
 

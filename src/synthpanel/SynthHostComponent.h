@@ -104,6 +104,12 @@ public:
         follows the patch's velocity destination): a lesson that keeps the
         keys plain keeps them so for every patch it loads. */
     bool followsVelocityColouring = true;
+
+    /** Whether the engine takes MIDI input (notes, controllers, wheels) from
+        the moment it renders. A screen that starts deaf (a lesson's
+        Demonstration) clears it before the panel is created and switches
+        the synth's midiInputEnabled on itself later. */
+    bool hearsMidiFromTheStart = true;
     std::atomic<bool> loaded { false };
     const bool playbackOnly;
 

@@ -11,7 +11,7 @@
 namespace tonequill
 {
 
-class SynthScreenShell : public ModuleHost
+class SynthScreenShell : public virtual ModuleHost
 {
 public:
     /** The device and the mixer; the screen's synth host plays through them. */

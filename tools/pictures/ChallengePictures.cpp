@@ -61,30 +61,8 @@ namespace
 
     //==============================================================================
     // The patch switches: 85 x 45 plates with a round lamp before two lines of text.
-    const juce::Colour kLampGreenDeep { 0xff2c7a27 };
-    const juce::Colour kLampGreyTop   { 0xffb0b0b0 };
-    const juce::Colour kLampGreyDeep  { 0xff6a6a6a };
     constexpr float kLampSize = 10.0f;
     constexpr float kSwitchFontHeight = 11.0f;
-
-    void drawLamp (juce::Graphics& g, juce::Rectangle<float> lamp, bool lit, bool pressed)
-    {
-        juce::Path shape;
-        shape.addEllipse (lamp);
-        drawLowerHighlight (g, shape, 0.7f);
-
-        const auto centre = lit ? kMatchGreen.brighter (pressed ? 0.3f : 0.9f) : kLampGreyTop;
-        const auto edge = lit ? kLampGreenDeep : kLampGreyDeep;
-        g.setGradientFill (juce::ColourGradient (centre, lamp.getCentreX(), lamp.getY() + lamp.getHeight() * 0.4f,
-                                                 edge, lamp.getCentreX(), lamp.getBottom(), true));
-        g.fillPath (shape);
-        g.setColour (kShadow.withAlpha (0.6f));
-        g.strokePath (shape, juce::PathStrokeType (0.8f));
-
-        // A small reflection at the lamp's upper left.
-        g.setColour (kHighlight.withAlpha (lit ? 0.7f : 0.5f));
-        g.fillEllipse (lamp.getX() + 2.2f, lamp.getY() + 1.6f, 3.2f, 2.2f);
-    }
 
     template <bool hiddenPatch, bool lit, bool pressed>
     void drawPatchSwitch (juce::Graphics& g, const PictureFrame& frame)
@@ -92,7 +70,7 @@ namespace
         const auto area = PushButtonDrawing::drawPlate (g, frame, kPushCorner, pressed);
         const auto lamp = juce::Rectangle<float> (area.getX() + 6.0f, area.getCentreY() - kLampSize * 0.5f,
                                                   kLampSize, kLampSize);
-        drawLamp (g, lamp, lit, pressed);
+        PushButtonDrawing::drawLamp (g, lamp, lit, pressed);
 
         const auto words = area.withTrimmedLeft (lamp.getRight() - area.getX() + 1.0f).withTrimmedRight (2.0f);
         const auto half = words.getHeight() * 0.5f;

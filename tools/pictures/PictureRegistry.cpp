@@ -20,10 +20,16 @@ PictureList getHeaderPictures();
 PictureList getDialogPictures();
 PictureList getChallengePictures();
 PictureList getStandalonePictures();
+PictureList getLessonPictures();
 PictureList getHelpVideoPictures();
+PictureList getHomePictures();
+PictureList getFinishPictures();
+PictureList getSidebarPictures();
 PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
+PictureList getQuizPictures();
+PictureList getQuizResultPictures();
 
 PictureList getAllPictures()
 {
@@ -44,10 +50,16 @@ PictureList getAllPictures()
                           getDialogPictures,
                           getChallengePictures,
                           getStandalonePictures,
+                          getLessonPictures,
                           getHelpVideoPictures,
+                          getHomePictures,
+                          getFinishPictures,
+                          getSidebarPictures,
                           getUserPictures,
                           getFeedbackPictures,
-                          getDownloadPictures })
+                          getDownloadPictures,
+                          getQuizPictures,
+                          getQuizResultPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

@@ -76,31 +76,10 @@ namespace
     }
 
     //==============================================================================
-    // The close button: a light disc with a dark X.
     template <bool pressed>
     void drawCloseButton (juce::Graphics& g, const PictureFrame& frame)
     {
-        const auto disc = frame.bounds().reduced (2.0f).withTrimmedBottom (1.0f).translated (0.0f, pressed ? 0.5f : 0.0f);
-        juce::Path shape;
-        shape.addEllipse (disc);
-
-        if (! pressed)
-            drawShadow (g, shape, 0.45f, 2, { 0, 1 });
-
-        g.setGradientFill (verticalGradient (pressed ? juce::Colour (0xffb3b3b3) : juce::Colour (0xfffbfbfb),
-                                             pressed ? juce::Colour (0xffc9c9c9) : juce::Colour (0xffc4c4c4), disc));
-        g.fillPath (shape);
-        g.setColour (kShadow.withAlpha (0.55f));
-        g.strokePath (shape, juce::PathStrokeType (1.0f));
-
-        const auto cross = disc.reduced (disc.getWidth() * 0.32f);
-        juce::Path x;
-        x.startNewSubPath (cross.getTopLeft());
-        x.lineTo (cross.getBottomRight());
-        x.startNewSubPath (cross.getTopRight());
-        x.lineTo (cross.getBottomLeft());
-        g.setColour (PushButtonDrawing::getLabelColour (pressed));
-        g.strokePath (x, juce::PathStrokeType (2.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+        PushButtonDrawing::drawCloseButton (g, frame, pressed);
     }
 
     //==============================================================================

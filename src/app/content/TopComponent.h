@@ -31,13 +31,13 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "FeedbackRequest.h"
+#include "lessons/LessonShell.h"
 #include "lessons/help/HelpVideoOwner.h"
 #include "lessons/help/HelpVideos.h"
 #include "ui/screens/Module.h"
 #include "online/LessonPackBox.h"
 #include "online/OnlineConnectorListener.h"
 #include "synthpanel/SynthHostOwner.h"
-#include "synthpanel/SynthScreenShell.h"
 #include "ui/lookandfeel/SynthLookAndFeel.h"
 #include "users/UserProfile.h"
 
@@ -73,7 +73,7 @@ class TopComponent : public juce::Component,
                      public juce::AsyncUpdater,
                      public juce::MultiTimer,
                      public OnlineConnectorListener,
-                     public SynthScreenShell,
+                     public LessonShell,
                      public SynthHostOwner,
                      public HelpVideoOwner,
                      public LessonPackBox::Owner,
@@ -116,7 +116,10 @@ public:
 
     /** Opens the current lesson in the screen its "type" asks for ("quiz",
         "task", anything else a Lesson). */
-    void startCurrentLesson();
+    void startCurrentLesson() override;
+
+    void refreshSidebar() override;
+    juce::URL getSharePageUrl() override;
 
     /** Marks the current lesson unlocked in memory; the next save writes it. */
     void unlockCurrentLesson();
@@ -161,7 +164,7 @@ public:
 
     /** launchHelpVideo, only while a user is open who wants help videos to start by themselves. */
     void autoLaunchHelpVideo (const juce::String& key, const juce::String& watchedFlag, bool goOnWithStartUp,
-                              bool startChallenge, bool submitPatch, bool finishChallenge);
+                              bool startChallenge, bool submitPatch, bool finishChallenge) override;
 
     /** Opens the help-video window on a film, or loads the film into the
         window that is open (whose title and mode stay). Without an audio
@@ -203,8 +206,16 @@ public:
     void fitWindowToSidebar();
     void saveSidebarState();
     void createSidebar (bool visible);
-    void clearHeaderStars();
     void restoreStatusText();
+
+    //==============================================================================
+    // What the lesson screens and their challenge ask besides (TopComponentHeader.cpp).
+    UserProfile& getUserProfile() override { return *userProfile; }
+    juce::String getStatusText() override { return statusText; }
+    void setGuideText (const juce::String& text) override;
+    void showHeaderStars (int stars) override;
+    void clearHeaderStars() override;
+    void setSendScoreEnabled (bool enabled) override;
 
     /** One step of the "Loading" animation: appends ">" to the status line.
         Returns true when the line has reached kLoadingTextLimit characters. */
@@ -402,6 +413,9 @@ private:
     bool hasAudioOutput();
     juce::StringPairArray makeModuleEventParameters (int type, const juce::String& moduleName) const;
     void refuseModule (int type, const juce::String& reason);
+
+    /** A task lesson is finished once its screen is ready: the next lesson unlocked, scores rolled up. */
+    void finishTaskLesson();
 
     bool startProblemsReported = false;
     bool homeAbortPending = false;              // abortToHome has posted its switch, not yet carried out

@@ -224,7 +224,7 @@ void TopComponent::saveSidebarState()
 
 void TopComponent::createSidebar (bool visible)
 {
-    sidebar = std::make_unique<SidebarComponent> (*userProfile);
+    sidebar = std::make_unique<SidebarComponent> (*userProfile, this);
     addChildComponent (*sidebar);
     sidebar->setVisible (visible);
 }
@@ -248,6 +248,24 @@ void TopComponent::clearHeaderStars()
     headerStarsShown = false;
     headerStarCount = 0;
     repaint();
+}
+
+void TopComponent::showHeaderStars (int stars)
+{
+    headerStarsShown = true;
+    headerStarCount = stars;
+    repaint();
+}
+
+void TopComponent::setGuideText (const juce::String& text)
+{
+    guideLabel->setText (text, juce::dontSendNotification);
+}
+
+void TopComponent::setSendScoreEnabled (bool enabled)
+{
+    if (mainWindow != nullptr)
+        mainWindow->setSendScoreEnabled (enabled);
 }
 
 void TopComponent::restoreStatusText()

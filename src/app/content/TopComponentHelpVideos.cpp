@@ -35,19 +35,18 @@ void TopComponent::launchHelpVideo (const juce::String& key, const juce::String&
                                     bool goOnWithStartUp, bool startChallenge, bool submitPatch,
                                     bool finishChallenge)
 {
-    bool keyboardTaken = false;
+    // Either way the screen's keyboard lets go (a challenge's pause takes it
+    // too), and it is given back once the video has closed: otherwise a video
+    // in the middle of a challenge would leave the keyboard deaf to the
+    // computer's keys for the rest of it.
+    const bool keyboardTaken = currentModule != nullptr;
 
     if (currentModule != nullptr)
     {
         if (lessonInProgress)
-        {
             currentModule->pausePlayback();
-        }
         else
-        {
             currentModule->setKeyboardWantsFocus (false);
-            keyboardTaken = true;
-        }
     }
 
     // The flag is saved and the work stored before the window opens: a box

@@ -11,7 +11,12 @@
 #include "app/settings/ProgramFlags.h"
 #include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
+#include "lessons/HomeComponent.h"
+#include "lessons/LessonComponent.h"
+#include "lessons/QuizComponent.h"
 #include "lessons/SidebarComponent.h"
+#include "lessons/TaskComponent.h"
+#include "online/ServiceSettings.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "ui/alerts/MyAlertWindow.h"
 #include "users/ContentPaths.h"
@@ -91,12 +96,15 @@ std::unique_ptr<Module> TopComponent::createModuleComponent (int type)
     previousModuleType = moduleType;
     moduleType = type;
 
-    // The course's own screens (Home, Lesson, Quiz, Task) are not built yet:
-    // their kinds, like any unknown one, build nothing.
-    if (type == standaloneModule)
-        return std::make_unique<StandaloneComponent> (*this);
-
-    return nullptr;
+    switch (type)
+    {
+        case homeModule:       return std::make_unique<HomeComponent> (*this);
+        case lessonModule:     return std::make_unique<LessonComponent> (*this);
+        case quizModule:       return std::make_unique<QuizComponent> (*this);
+        case taskModule:       return std::make_unique<TaskComponent> (*this);
+        case standaloneModule: return std::make_unique<StandaloneComponent> (*this);
+        default:               return nullptr;
+    }
 }
 
 void TopComponent::setModule (int type, bool launchHelpVideo)
@@ -225,9 +233,16 @@ void TopComponent::pollModuleReadiness (int timerID)
     const bool ready = currentModule == nullptr || currentModule->isReady();
 
     // The readiness check may have given up on the screen (abortToHome),
-    // which stops this timer: the screen is then not shown.
+    // which stops this timer: the screen is then not shown. A task that gave
+    // up on its film was ready all the same, and counts as seen: its lesson
+    // is finished now, while it is still the current one, before Home follows.
     if (! isTimerRunning (timerID))
+    {
+        if (ready && timerID == taskReadyTimer)
+            finishTaskLesson();
+
         return;
+    }
 
     if (! ready)
     {
@@ -252,20 +267,33 @@ void TopComponent::pollModuleReadiness (int timerID)
     else if (timerID == quizReadyTimer && ! userProfile->hasWatchedVideo ("quizVidWatched"))
         autoLaunchHelpVideo ("Quiz", "quizVidWatched", false, false, false, false);
     else if (timerID == taskReadyTimer)
-    {
-        userProfile->finishCurrentLesson();
-        userProfile->updateScores();
+        finishTaskLesson();
+}
 
-        if (sidebar != nullptr)
-            sidebar->refresh();
-    }
+void TopComponent::finishTaskLesson()
+{
+    userProfile->finishCurrentLesson();
+    userProfile->updateScores();
+
+    if (sidebar != nullptr)
+        sidebar->refresh();
 }
 
 //==============================================================================
 void TopComponent::startCurrentLesson()
 {
-    const auto kind = lessonAttribute ("type");
-    setModule (kind == "quiz" ? quizModule : kind == "task" ? taskModule : lessonModule, true);
+    setModule (getModuleTypeForLesson (lessonAttribute ("type")), true);
+}
+
+void TopComponent::refreshSidebar()
+{
+    if (sidebar != nullptr)
+        sidebar->refresh();
+}
+
+juce::URL TopComponent::getSharePageUrl()
+{
+    return ServiceSettings::load().getSharePageUrl();
 }
 
 void TopComponent::unlockCurrentLesson()

@@ -69,6 +69,7 @@ void TopComponent::openAcceptedUser (const juce::File& file, std::unique_ptr<juc
 {
     logShutdownEvent (userProfile->analyticsStarted);
     installUserFile (*userProfile, file, std::move (props));
+    userProfile->startAnalytics();
 
     saveSidebarState();
     openStoredDevices();
@@ -146,6 +147,7 @@ bool TopComponent::createNewUser (bool showMainWindowAfter, bool fromMenu)
     logShutdownEvent (userProfile->analyticsStarted);
     setModuleVisible (false);
     makeNewUserCurrent (*userProfile, file, std::move (props));
+    userProfile->startAnalytics();
     lookAndFeel.changeKnobNotches = readUserFlag (userProfile->props.get(), UserFlag::changeKnobNotches);
 
     setUpSidebar();

@@ -6,7 +6,6 @@
 #include "ui/resources/EmbeddedPictures.h"
 #include "users/ContentPaths.h"
 #include "users/UserAttributes.h"
-#include "VoiceSilence.h"
 
 namespace tonequill
 {
@@ -97,10 +96,7 @@ ChallengeComponent::ChallengeComponent (ChallengeShell& ownerToUse)
       owner (ownerToUse),
       challengeFolder (findChallengeFolder (ownerToUse.getUserProfile()))
 {
-    responseFormats.registerBasicFormats();
-
-    responsePlayer = std::make_unique<juce::AudioTransportSource>();
-    getMixer().addInputSource (responsePlayer.get(), false);
+    responsePlayer = std::make_unique<ResponsePlayer> (owner.getSynthHostOwner());
 
     synthHost = std::make_unique<SynthHostComponent> (owner.getSynthHostOwner(), false);
     addAndMakeVisible (*synthHost);
@@ -173,26 +169,15 @@ ChallengeComponent::~ChallengeComponent()
     // The play button goes before the synth host, whose engine must not reach it.
     synthHost->playButtonHost = nullptr;
 
-    // The mixer must never keep a source of a screen that is gone.
-    stopResponsePlayer();
-    getMixer().removeInputSource (responsePlayer.get());
+    // The mixer must never keep a source of a screen that is gone: the
+    // player leaves it as it goes.
     responsePlayer.reset();
 
     indexRoot.reset();
 
     // The rest goes in the reverse order of the declarations: the lists and
     // the grading sheet, the buttons, the pictures, the labels, the cover,
-    // the busy overlay, the response reader and last the synth host.
-}
-
-juce::MixerAudioSource& ChallengeComponent::getMixer()
-{
-    return owner.getSynthHostOwner().getMixer();
-}
-
-bool ChallengeComponent::isDeviceRunning()
-{
-    return isAudioDeviceRunning (owner.getSynthHostOwner().getDeviceManager());
+    // the busy overlay and last the synth host.
 }
 
 //==============================================================================

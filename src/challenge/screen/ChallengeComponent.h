@@ -55,6 +55,7 @@
 #include "ui/panels/BackgroundComponent.h"
 #include "ChallengeShell.h"
 #include "HiddenPatchCover.h"
+#include "ResponsePlayer.h"
 
 namespace tonequill
 {
@@ -201,8 +202,7 @@ public:
     //==============================================================================
     ChallengeShell& owner;
     std::unique_ptr<SynthHostComponent> synthHost;
-    std::unique_ptr<juce::AudioTransportSource> responsePlayer;
-    std::unique_ptr<juce::AudioFormatReaderSource> responseReader;
+    std::unique_ptr<ResponsePlayer> responsePlayer;
     std::unique_ptr<juce::Component> busyOverlay;                   // after timer 0
     std::unique_ptr<HiddenPatchCoverComponent> hiddenPatchCover;    // after timer 0
     std::unique_ptr<juce::Label> loopLabel, metroLabel;
@@ -272,12 +272,7 @@ private:
 
     void showPatchButtons (int which);
     void failCorruptChallenge();
-    void stopResponsePlayer();
-    juce::MixerAudioSource& getMixer();
-    bool isDeviceRunning();
     void skipPatch (bool corrupt);
-
-    juce::AudioFormatManager responseFormats;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChallengeComponent)
 };

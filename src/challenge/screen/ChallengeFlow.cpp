@@ -58,7 +58,7 @@ void ChallengeComponent::nextClicked()
     }
     else if (submitState == kScored)
     {
-        stopResponsePlayer();
+        responsePlayer->stopPlaying();
         owner.clearHeaderStars();
 
         const auto ending = progress.presetIndex + 1 >= progress.presetCount && ! progress.isRetrying;
@@ -82,7 +82,7 @@ void ChallengeComponent::tryAgainClicked()
     busyOverlay->setVisible (true);
     stopExample();
     stopSound();
-    stopResponsePlayer();
+    responsePlayer->stopPlaying();
     owner.clearHeaderStars();
     startStep (kTryAgainTimer, "Loading");
 }

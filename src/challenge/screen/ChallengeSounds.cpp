@@ -9,7 +9,6 @@
 #include "ui/alerts/MyAlertWindow.h"
 #include "users/UserAttributes.h"
 #include "ChallengeRules.h"
-#include "VoiceSilence.h"
 
 namespace tonequill
 {
@@ -20,47 +19,17 @@ void ChallengeComponent::playResponse (int stars)
     loadResponseFile (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
 
     // A new response always starts from its beginning.
-    responsePlayer->setPosition (0.0);
-    responsePlayer->start();
+    responsePlayer->playFromStart();
 }
 
 void ChallengeComponent::loadResponseFile (const juce::File& file)
 {
-    stopResponsePlayer();
-    responsePlayer->setSource (nullptr);
-    responseReader.reset();
-
-    if (file == juce::File() || ! file.existsAsFile())
-    {
-        MyAlertWindow missing (0, TRANS ("The audio response file is missing"), "close",
-                               TRANS ("Please contact ") + supportEmailAddress, nullptr, "stay");
-        return;
-    }
+    const auto gain = (float) readResponseVolume (owner.getUserProfile().props.get());
 
     // A file that no format reads plays nothing, and says nothing.
-    std::unique_ptr<juce::AudioFormatReader> reader (responseFormats.createReaderFor (file));
-
-    if (reader == nullptr)
-        return;
-
-    const auto fileSampleRate = reader->sampleRate;
-    responseReader = std::make_unique<juce::AudioFormatReaderSource> (reader.release(), true);
-    responsePlayer->setSource (responseReader.get(), 0, nullptr, fileSampleRate);
-    responsePlayer->setGain ((float) readResponseVolume (owner.getUserProfile().props.get()));
-}
-
-void ChallengeComponent::stopResponsePlayer()
-{
-    if (! responsePlayer->isPlaying())
-        return;
-
-    // stop() waits for the audio thread to fade the sound out, for up to a
-    // second; without a running device no audio thread would, so the source
-    // is taken away at once instead.
-    if (isDeviceRunning())
-        responsePlayer->stop();
-    else
-        responsePlayer->setSource (nullptr);
+    if (responsePlayer->loadFile (file, gain) == ResponsePlayer::Loaded::missing)
+        MyAlertWindow missing (0, TRANS ("The audio response file is missing"), "close",
+                               TRANS ("Please contact ") + supportEmailAddress, nullptr, "stay");
 }
 
 //==============================================================================

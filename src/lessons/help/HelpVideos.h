@@ -56,8 +56,8 @@ struct WorkAfterHelpVideo
     bool submitPatch = false;
     bool finishChallenge = false;
 
-    /** The launch made the screen's keyboard let go (no lesson was in
-        progress to pause): the screen gets it back, as after a challenge. */
+    /** The launch made the screen's keyboard let go, or paused the lesson,
+        which lets it go too: the screen gets it back, as after a challenge. */
     bool giveKeyboardBack = false;
 };
 

@@ -6,6 +6,7 @@
 #include "ModalScript.h"
 #include "ScopedUnprivilegedFileAccess.h"
 #include "app/window/MainWindow.h"
+#include "app/settings/UsageEvents.h"
 #include "lessons/SidebarComponent.h"
 
 using namespace tonequill;
@@ -269,4 +270,21 @@ TEST_F (CreateNewUserTest, FromTheMenuALessonIsLeftFirstAndTheWayHomeShowsAsLoad
     EXPECT_FALSE (shell.isTimerRunning (TopComponent::newUserTimer));
     EXPECT_EQ (readXml (users.getChildFile ("Cleo.tql"))->getStringAttribute ("introVidWatched"), "true")
         << "then the introduction, for a user who wants help videos";
+}
+
+TEST_F (CreateNewUserTest, StatisticsStartForTheNewUserOnlyWithConsent)
+{
+    for (const auto consent : { "true", "" })
+    {
+        usersMasterXml->setAttribute ("analyticsOK", consent);
+        fileAnswers = { users.getChildFile (juce::String ("Stats") + consent + ".tql") };
+        content->userProfile->analyticsStarted = false;
+
+        ScopedUsageEventRecorder recorder;
+        ASSERT_TRUE (create (enterNewUser ("Stats"), false)) << consent;
+
+        const bool allowed = juce::String (consent) == "true";
+        EXPECT_EQ (content->userProfile->analyticsStarted, allowed) << consent;
+        EXPECT_EQ (recorder.getNames().contains ("startup"), allowed) << recorder.getNames().joinIntoString (", ");
+    }
 }

@@ -65,10 +65,10 @@ namespace
 
     const AfterClose kAfterClose[] {
         { "Chal1", false, true, false, false, true, { "pausePlayback", "startChallenge", "focus on" } },
-        { "Chal2", false, false, true, false, true, { "pausePlayback", "submitPatch" } },
-        { "Finish", false, false, false, true, true, { "pausePlayback", "finishChallenge" } },
+        { "Chal2", false, false, true, false, true, { "pausePlayback", "focus on", "submitPatch" } },
+        { "Finish", false, false, false, true, true, { "pausePlayback", "focus on", "finishChallenge" } },
         { "Intro", true, false, false, false, false, { "focus off", "focus on" } },     // the keyboard given back
-        { "fromTheMenu", false, false, false, false, true, { "pausePlayback" } },
+        { "fromTheMenu", false, false, false, false, true, { "pausePlayback", "focus on" } },
     };
 }
 

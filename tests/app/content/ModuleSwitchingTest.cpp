@@ -8,6 +8,7 @@
 #include "ContentTestSupport.h"
 #include "app/settings/UsageEvents.h"
 #include "app/window/MainWindow.h"
+#include "lessons/HomeComponent.h"
 #include "synthpanel/StandaloneComponent.h"
 #include "users/ContentPaths.h"
 #include "users/CourseTree.h"
@@ -190,7 +191,12 @@ TEST_F (ModuleSwitchingTest, AbortToHomeFromInsideAScreensTimerWaitsUntilTheScre
     EXPECT_EQ (boxes[0].yesKeyword, "close");
     EXPECT_FALSE (boxes[0].twoButtons);
     EXPECT_TRUE (pollingStoppedBeforeTheBox);
-    EXPECT_EQ (content.currentModule, nullptr);
+
+    // It lands on the Home screen, shown at Home's first readiness tick.
+    auto* home = dynamic_cast<HomeComponent*> (content.currentModule.get());
+    ASSERT_NE (home, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return home->isVisible(); }));
+    EXPECT_FALSE (moduleSwitching);
 }
 
 TEST_F (ModuleSwitchingTest, AScreenThatGivesUpInItsReadinessCheckIsNeverShown)
@@ -237,7 +243,7 @@ TEST_F (ModuleSwitchingTest, WithoutAnAudioOutputEveryScreenButHomeIsRefusedWith
         EXPECT_EQ (boxes.asked[0].yesKeyword, "close");
         EXPECT_EQ (dialog.openings, juce::Array<bool> ({ false }));
         EXPECT_EQ (content.moduleType, homeModule);
-        EXPECT_EQ (content.currentModule, nullptr);
+        EXPECT_NE (dynamic_cast<HomeComponent*> (content.currentModule.get()), nullptr);
         if (fromLesson)
         {
             EXPECT_TRUE (*lessonDeleted);
@@ -528,13 +534,9 @@ TEST_F (ModuleSwitchingTest, AClosedHelpVideoResumesTheScreenAsItsLaunchAsked)
 
         EXPECT_EQ (module.calls.joinIntoString (" "), c.calls);
 
-        // The keyboard is given back after a resumed challenge, and to a
-        // screen whose keyboard the launch took.
-        juce::Array<bool> wishes;
-        if (! c.lessonRunning)
-            wishes = { false, true };
-        else if (c.resume)
-            wishes = { true };
+        // The keyboard is given back once, whether the launch took it or
+        // paused the lesson, which takes it too.
+        const auto wishes = c.lessonRunning ? juce::Array<bool> { true } : juce::Array<bool> { false, true };
         EXPECT_EQ (module.keyboardFocusWishes, wishes) << c.calls;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "UserTestSupport.h"
 #include "app/window/MainWindow.h"
+#include "app/settings/UsageEvents.h"
 #include "users/UserFileReading.h"
 
 using namespace tonequill;
@@ -297,4 +298,20 @@ TEST_F (OpenUserFileTest, AStoredDeviceSetUpIsKeptAndNoneIsWrittenEmpty)
     ASSERT_EQ (settings->getNumChildElements(), 1);
     EXPECT_EQ (settings->getChildElement (0)->getStringAttribute ("deviceType"), "ALSA");
     EXPECT_EQ (settings->getChildElement (0)->getNumAttributes(), 1);
+}
+
+TEST_F (OpenUserFileTest, StatisticsStartForTheOpenedUserOnlyWithConsent)
+{
+    for (const auto consent : { "true", "" })
+    {
+        usersMasterXml->setAttribute ("analyticsOK", consent);
+        content->userProfile->analyticsStarted = false;
+
+        ScopedUsageEventRecorder recorder;
+        ASSERT_TRUE (content->openUserFile (anna, true)) << consent;
+
+        const bool allowed = juce::String (consent) == "true";
+        EXPECT_EQ (content->userProfile->analyticsStarted, allowed) << consent;
+        EXPECT_EQ (recorder.getNames().contains ("startup"), allowed) << recorder.getNames().joinIntoString (", ");
+    }
 }

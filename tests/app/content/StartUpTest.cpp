@@ -9,6 +9,7 @@
 #include "ModalScript.h"
 #include "app/settings/SettingsDocuments.h"
 #include "app/window/MainWindow.h"
+#include "lessons/HomeComponent.h"
 #include "lessons/help/HelpVideoWindow.h"
 #include "synthpanel/StandaloneComponent.h"
 
@@ -356,7 +357,7 @@ TEST_F (StartUpTest, WithNoOutputAtAllTheUserIsToldOnceAndTheWindowStillAppears)
     EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true, false }));
     EXPECT_EQ (boxTitles(), juce::StringArray ({ "You have no audio output device selected!" }));
     EXPECT_EQ (content.moduleType, homeModule);
-    EXPECT_EQ (content.currentModule, nullptr) << "Home has no screen of its own yet";
+    EXPECT_NE (dynamic_cast<HomeComponent*> (content.currentModule.get()), nullptr);
 }
 
 TEST_F (StartUpTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheStartGoesOn)

@@ -36,7 +36,7 @@ public:
 
     juce::int64 loadedLength()
     {
-        return screen->responseReader != nullptr ? screen->responseReader->getTotalLength() : -1;
+        return screen->responsePlayer->getReaderSource() != nullptr ? screen->responsePlayer->getReaderSource()->getTotalLength() : -1;
     }
 
     static juce::int64 lengthOf (const char* name)
@@ -86,7 +86,7 @@ TEST_F (ResponseTest, TheGainIsTheUsersResponseVolumeAsTheUserFileReadsIt)
             shell.profile.props->setAttribute ("responseVolume", text);
 
         screen->playResponse (2);
-        EXPECT_NE (screen->responseReader, nullptr);    // loaded even when silent
+        EXPECT_NE (screen->responsePlayer->getReaderSource(), nullptr);    // loaded even when silent
         EXPECT_FLOAT_EQ (screen->responsePlayer->getGain(), gain);
     }
 }
@@ -97,7 +97,7 @@ TEST_F (ResponseTest, AMissingResponseIsToldAnUnreadableOneIsSilent)
     screen->playResponse (1);
 
     EXPECT_EQ (boxTitles(), juce::StringArray ({ "The audio response file is missing" }));
-    EXPECT_EQ (screen->responseReader, nullptr);
+    EXPECT_EQ (screen->responsePlayer->getReaderSource(), nullptr);
     EXPECT_FALSE (screen->responsePlayer->isPlaying());
 
     boxes.clear();
@@ -105,7 +105,7 @@ TEST_F (ResponseTest, AMissingResponseIsToldAnUnreadableOneIsSilent)
     screen->playResponse (2);
 
     EXPECT_TRUE (boxes.empty());
-    EXPECT_EQ (screen->responseReader, nullptr);
+    EXPECT_EQ (screen->responsePlayer->getReaderSource(), nullptr);
     EXPECT_FALSE (screen->responsePlayer->isPlaying());
 }
 

@@ -61,30 +61,10 @@ inline std::vector<CourseLesson> readCourseLessons()
 }
 
 //==============================================================================
-// The quiz document's example files, for the lesson folder F of its Index.xml.
+// A quiz's questions; their example files follow the Quiz screen's own rules
+// (lessons/QuizDocument.h).
 
 const juce::StringArray kQuizLetters { "a", "b", "c", "d" };
-
-/** A quiz boolean: true when its first non-blank character is 1, t, y, T or Y. */
-inline bool quizBoolean (const juce::XmlElement& question, const juce::String& name)
-{
-    const auto text = question.getStringAttribute (name).trimStart();
-    return text.isNotEmpty() && juce::String ("1tyTY").containsChar (text[0]);
-}
-
-/** F + "Midi/Midi" + (" " + letter when given) + mSuffix + ".mid". */
-inline juce::File quizMidiFile (const juce::File& folder, const juce::XmlElement& question, const juce::String& letter)
-{
-    return folder.getChildFile ("Midi/Midi" + (letter.isEmpty() ? juce::String() : " " + letter)
-                                + question.getStringAttribute ("mSuffix") + ".mid");
-}
-
-/** F + "Presets/" + the answer's text with "/" as blanks + pSuffix. */
-inline juce::File quizPresetFile (const juce::File& folder, const juce::XmlElement& question, const juce::String& letter)
-{
-    return folder.getChildFile ("Presets/" + question.getStringAttribute (letter).replace ("/", " ")
-                                + question.getStringAttribute ("pSuffix"));
-}
 
 /** The letters whose answers are offered: those with text. */
 inline juce::StringArray offeredLetters (const juce::XmlElement& question)

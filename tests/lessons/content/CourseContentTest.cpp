@@ -9,6 +9,7 @@
 #include "CourseContentSupport.h"
 #include "FilmInspection.h"
 #include "challenge/screen/ChallengeIndex.h"
+#include "lessons/QuizDocument.h"
 #include "synthpanel/PresetDocument.h"
 
 using namespace tonequill;
@@ -32,10 +33,9 @@ namespace
     /** A quiz document as the Quiz screen takes it, with every file its examples play. */
     void expectValidQuiz (const juce::File& index)
     {
-        const auto document = readOutsideXmlFile (index);
-        ASSERT_NE (document.root, nullptr) << index.getFullPathName() << ": " << document.refusal;
-        EXPECT_EQ (document.root->getTagName(), "quiz");
-        EXPECT_GT (document.root->getNumChildElements(), 0);
+        const auto document = readQuizDocument (index);
+        ASSERT_TRUE (document.isValid()) << index.getFullPathName();
+        EXPECT_GT (document.getQuestionCount(), 0);
 
         const auto folder = index.getParentDirectory();
         int number = 0;
@@ -53,18 +53,18 @@ namespace
 
             for (const auto& letter : offered)
             {
-                const auto preset = quizPresetFile (folder, *question, letter);
+                const auto preset = getQuestionPresetFile (folder, *question, letter);
                 EXPECT_NE (readPresetFile (preset), nullptr) << preset.getFullPathName();
             }
 
-            const auto midiLetters = quizBoolean (*question, "addLetterToMidiPath") ? offered : juce::StringArray { "" };
+            const auto midiLetters = question->getBoolAttribute ("addLetterToMidiPath") ? offered : juce::StringArray { "" };
             for (const auto& letter : midiLetters)
             {
-                const auto midi = quizMidiFile (folder, *question, letter);
+                const auto midi = getQuestionMidiFile (folder, *question, letter);
                 EXPECT_TRUE (isReadableMidiWithNotes (midi)) << midi.getFullPathName();
             }
 
-            if (quizBoolean (*question, "metro"))
+            if (question->getBoolAttribute ("metro"))
             {
                 EXPECT_GT (question->getDoubleAttribute ("metroVol"), 0.0) << "a metronome that is heard";
             }
@@ -133,10 +133,10 @@ TEST (CourseContent, TheQuizzesCarryEveryKindOfQuestion)
     const struct { const char* kind; QuestionTest has; } kinds[] = {
         { "a text-only question", [&] (const juce::XmlElement& q) { return ! audio (q); } },
         { "an audio question with one MIDI file",
-          [&] (const juce::XmlElement& q) { return audio (q) && ! quizBoolean (q, "addLetterToMidiPath"); } },
+          [&] (const juce::XmlElement& q) { return audio (q) && ! q.getBoolAttribute ("addLetterToMidiPath"); } },
         { "an audio question with a MIDI file per answer and an mSuffix",
           [&] (const juce::XmlElement& q) {
-              return audio (q) && quizBoolean (q, "addLetterToMidiPath") && q.getStringAttribute ("mSuffix").isNotEmpty();
+              return audio (q) && q.getBoolAttribute ("addLetterToMidiPath") && q.getStringAttribute ("mSuffix").isNotEmpty();
           } },
         { "a question with only three answers", [] (const juce::XmlElement& q) { return offeredLetters (q).size() == 3; } },
         { "an answer with a \"/\"",
@@ -147,13 +147,13 @@ TEST (CourseContent, TheQuizzesCarryEveryKindOfQuestion)
               return false;
           } },
         { "a question with the metronome and its volume",
-          [] (const juce::XmlElement& q) { return quizBoolean (q, "metro") && q.hasAttribute ("metroVol"); } },
+          [] (const juce::XmlElement& q) { return q.getBoolAttribute ("metro") && q.hasAttribute ("metroVol"); } },
     };
 
     std::vector<std::unique_ptr<juce::XmlElement>> quizzes;
     for (const auto& lesson : readCourseLessons())
         if (lesson.kind == "quiz")
-            quizzes.push_back (readOutsideXmlFile (lesson.getIndexFile()).root);
+            quizzes.push_back (readQuizDocument (lesson.getIndexFile()).root);
     ASSERT_GE (quizzes.size(), 2u);
 
     for (const auto& kind : kinds)
