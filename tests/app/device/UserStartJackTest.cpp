@@ -48,11 +48,13 @@ protected:
         return content;
     }
 
+    /** The start has run its course: the user's Home, greeting them, in the shown window. */
     bool started() const
     {
         const auto& content = window->getContent();
-        return window->isVisible() && content.moduleType == standaloneModule && ! moduleLoading
-            && content.currentModule != nullptr && content.currentModule->isVisible();
+        return window->isVisible() && content.moduleType == homeModule && ! moduleLoading
+            && content.currentModule != nullptr && content.currentModule->isVisible()
+            && content.statusLabel->getText() == "Hey " + content.userProfile->username;
     }
 
     /** The name typed into the new-user dialog's field as the keyboard does,
@@ -150,6 +152,12 @@ TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
     auto& content = startProgram();
     ASSERT_TRUE (pumpUntil ([&] { return started(); }));
     ASSERT_EQ (content.userProfile->username, "Anna");
+
+    // Options > Launch Standalone Synth leaves Home without a question.
+    ASSERT_TRUE (window->getCommandManager().invokeDirectly (CommandIDs::launchStandaloneSynth, false));
+    ASSERT_TRUE (pumpUntil ([&] { return content.moduleType == standaloneModule && ! moduleLoading; }));
+    EXPECT_NE (dynamic_cast<StandaloneComponent*> (content.currentModule.get()), nullptr);
+    EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
 
     // Leaving the synth asks first; then the open dialog.
     fileAnswers = { ben };
