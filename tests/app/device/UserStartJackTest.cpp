@@ -9,6 +9,7 @@
 #include "../../ui/UiTestHelpers.h"
 #include "ModalScript.h"
 #include "app/window/MainWindow.h"
+#include "lessons/SidebarComponent.h"
 #include "synthpanel/PresetFolders.h"
 #include "synthpanel/StandaloneComponent.h"
 
@@ -144,7 +145,7 @@ TEST_F (UserStartJack, ADamagedLastUserKeepsTheWindowHiddenUntilANewUserIsMade)
 
 TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
 {
-    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\""));
+    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\" sidebarIsVisible=\"true\""));
     const auto ben = writeUser ("Ben.tql", userFileText ("username=\"Ben\""));
     writeSettings (anna.getFullPathName());
     releaseSettingsDocuments();
@@ -152,6 +153,10 @@ TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
     auto& content = startProgram();
     ASSERT_TRUE (pumpUntil ([&] { return started(); }));
     ASSERT_EQ (content.userProfile->username, "Anna");
+    ASSERT_NE (content.sidebar, nullptr);
+    EXPECT_TRUE (content.sidebar->isVisible()) << "the last user's table of contents beside Home";
+    EXPECT_EQ (content.currentModule->getX(), 335);
+    saveScreenshot (render (content), "last-user-started");
 
     // Options > Launch Standalone Synth leaves Home without a question.
     ASSERT_TRUE (window->getCommandManager().invokeDirectly (CommandIDs::launchStandaloneSynth, false));

@@ -194,6 +194,47 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
     return true;
 }
 
+/** A menu's item, as a user picks it from the keyboard once the menu bar is
+    open: a click on "File", Right to the menu at that index of the bar
+    ("File", "Options", "Help "), then Down to the item at that index
+    (separators are passed over) and Return. False when no menu came or it
+    did not close. */
+inline bool chooseMenuItem (Process& process, const juce::String& window, int menuIndex, int itemIndex)
+{
+    run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+
+    if (waitForWindow (process, "menu", 5000).isEmpty())
+        return false;
+
+    // Each menu opens on its own timer: let it settle before the next key.
+    juce::Thread::sleep (300);
+    run ("xdotool windowfocus --sync " + window);
+    for (int i = 0; i < menuIndex; ++i)
+    {
+        run ("xdotool key Right");
+        juce::Thread::sleep (300);
+    }
+    for (int i = 0; i <= itemIndex; ++i)
+        run ("xdotool key Down");
+    juce::Thread::sleep (200);
+    run ("xdotool key Return");
+
+    for (int waited = 0; waited < 5000; waited += 100)
+    {
+        if (waitForWindow (process, "menu", 100).isEmpty())
+            return true;
+
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+/** Options > Launch Standalone Synth, the Options menu's second item. */
+inline bool launchStandaloneSynth (Process& process, const juce::String& window)
+{
+    return chooseMenuItem (process, window, 1, 1);
+}
+
 /** Waits for the process's visible window of that name (a message box has
     none), gives it the keyboard focus and sends it xdotool's key commands in
     turn (such as "key Escape", or "type 'Anna'" then "key Return"), then
