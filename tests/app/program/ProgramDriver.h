@@ -178,9 +178,15 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
     menu's last item. */
 inline bool chooseFileQuit (Process& process, const juce::String& window)
 {
-    run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+    // A program that is still busy (a slow machine, a sanitizer build) can
+    // miss the first click: it is clicked again until the menu opens.
+    juce::String menu;
+    for (int tries = 0; tries < 4 && menu.isEmpty(); ++tries)
+    {
+        run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+        menu = waitForWindow (process, "menu", 1500);
+    }
 
-    const auto menu = waitForWindow (process, "menu", 5000);
     if (menu.isEmpty())
         return false;
 
@@ -241,12 +247,18 @@ inline bool launchStandaloneSynth (Process& process, const juce::String& window)
     waits until it has gone. False when no such window came or it did not close. */
 inline bool answerWithKeys (Process& process, const juce::String& name, const juce::StringArray& keys, int milliseconds)
 {
-    const auto window = waitForWindow (process, name, milliseconds);
+    if (waitForWindow (process, name, milliseconds).isEmpty())
+        return false;
+
+    // Let the dialog settle into its modal loop before the keys. The window
+    // is looked up again after the pause: a busy program can show a passing
+    // window of the same name (an unnamed one, as a box has) before the
+    // dialog's own.
+    juce::Thread::sleep (300);
+    const auto window = waitForWindow (process, name, 5000);
     if (window.isEmpty())
         return false;
 
-    // Let the dialog settle into its modal loop before the keys.
-    juce::Thread::sleep (300);
     run ("xdotool windowfocus --sync " + window);
     for (const auto& command : keys)
         run ("xdotool " + command);
