@@ -174,9 +174,8 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
     return { value ("Absolute upper-left X"), value ("Absolute upper-left Y"), value ("Width"), value ("Height") };
 }
 
-/** File > Quit, as a user picks it: a click on "File", then one on the
-    menu's last item. */
-inline bool chooseFileQuit (Process& process, const juce::String& window)
+/** The File menu, opened with a click on "File"; its window, or empty when none came. */
+inline juce::String openFileMenu (Process& process, const juce::String& window)
 {
     // A program that is still busy (a slow machine, a sanitizer build) can
     // miss the first click: it is clicked again until the menu opens.
@@ -186,7 +185,14 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
         run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
         menu = waitForWindow (process, "menu", 1500);
     }
+    return menu;
+}
 
+/** File > Quit, as a user picks it: a click on "File", then one on the
+    menu's last item. */
+inline bool chooseFileQuit (Process& process, const juce::String& window)
+{
+    const auto menu = openFileMenu (process, window);
     if (menu.isEmpty())
         return false;
 
@@ -207,9 +213,7 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
     did not close. */
 inline bool chooseMenuItem (Process& process, const juce::String& window, int menuIndex, int itemIndex)
 {
-    run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
-
-    if (waitForWindow (process, "menu", 5000).isEmpty())
+    if (openFileMenu (process, window).isEmpty())
         return false;
 
     // Each menu opens on its own timer: let it settle before the next key.
