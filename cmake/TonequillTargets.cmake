@@ -4,11 +4,6 @@ set(TONEQUILL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Wconversion -Wno-sign-conversion -Wcast-align -Woverloaded-virtual
     -Wnull-dereference -Wdouble-promotion -Werror=return-type)
 
-if(TONEQUILL_SANITIZE)
-    add_compile_options(-fsanitize=${TONEQUILL_SANITIZE} -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=${TONEQUILL_SANITIZE})
-endif()
-
 function(tonequill_warnings target)
     target_compile_options(${target} PRIVATE ${TONEQUILL_WARNINGS})
 endfunction()
@@ -39,9 +34,10 @@ function(tonequill_library folder)
 endfunction()
 
 # One GoogleTest executable per test folder: tests/<folder> becomes
-# tonequill_<folder>_tests, discovered by CTest. Tests in a sub-folder
-# "device" go into tonequill_<folder>_device_tests instead, which run with the
-# dummy JACK server up (the "jack" fixture).
+# tonequill_<folder>_tests, discovered by CTest with the label <folder>. Tests
+# in a sub-folder "device" go into tonequill_<folder>_device_tests instead,
+# labelled <folder>_device, which run with the dummy JACK server up (the
+# "jack" fixture).
 function(tonequill_tests folder)
     cmake_parse_arguments(ARG "" "" "DEPENDS;PROPERTIES" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -54,7 +50,7 @@ function(tonequill_tests folder)
         tonequill_warnings(tonequill_${folder}_device_tests)
         gtest_discover_tests(tonequill_${folder}_device_tests
             DISCOVERY_TIMEOUT 60
-            PROPERTIES FIXTURES_REQUIRED jack RESOURCE_LOCK audio_device
+            PROPERTIES FIXTURES_REQUIRED jack RESOURCE_LOCK audio_device LABELS ${folder}_device
                 ENVIRONMENT "JACK_DEFAULT_SERVER=${TONEQUILL_JACK_SERVER}" ${ARG_PROPERTIES})
     endif()
     add_executable(tonequill_${folder}_tests ${sources})
@@ -63,5 +59,5 @@ function(tonequill_tests folder)
     tonequill_warnings(tonequill_${folder}_tests)
     gtest_discover_tests(tonequill_${folder}_tests
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ${ARG_PROPERTIES})
+        PROPERTIES LABELS ${folder} ${ARG_PROPERTIES})
 endfunction()

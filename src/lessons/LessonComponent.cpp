@@ -168,6 +168,9 @@ void LessonComponent::resized()
     xButton->setBounds (kXButtonBounds);
     challenge->setBounds (kPartBounds);
     video->setBounds (kPartBounds);
+
+    if (finishPanel != nullptr)
+        finishPanel->setBounds (getLocalBounds());
 }
 
 //==============================================================================
@@ -270,6 +273,10 @@ void LessonComponent::start()
     {
         video->playButton->triggerClick();
     }
+
+    finishPanel = std::make_unique<LessonFinishComponent> (owner, *this);
+    addChildComponent (*finishPanel);
+    finishPanel->setBounds (getLocalBounds());
 }
 
 //==============================================================================
@@ -452,10 +459,29 @@ void LessonComponent::closeVideo (const juce::String&)
     video->video->closeVideo();
 }
 
-// PENDING the result panel: showResult, isFinished and exitToHome.
-void LessonComponent::showResult (int) {}
-bool LessonComponent::isFinished() { return false; }
-void LessonComponent::exitToHome() {}
+//==============================================================================
+void LessonComponent::showResult (int finalStars)
+{
+    if (finishPanel == nullptr)
+        return;
+
+    finishPanel->setScore (finalStars);
+    finishPanel->setVisible (true);
+}
+
+bool LessonComponent::isFinished()
+{
+    return finishPanel != nullptr && finishPanel->isVisible();
+}
+
+void LessonComponent::exitToHome()
+{
+    if (hasDemonstration)
+        video->stop();
+
+    if (finishPanel != nullptr)
+        finishPanel->exitToHome();
+}
 
 bool LessonComponent::canResumeLater()
 {

@@ -27,6 +27,7 @@
 #include "challenge/screen/ChallengeLessonHost.h"
 #include "ui/buttons/MyImageButton.h"
 #include "ui/screens/Module.h"
+#include "LessonFinishComponent.h"
 #include "LessonShell.h"
 #include "MyVideoComponent.h"
 
@@ -90,6 +91,7 @@ public:
     LessonShell& owner;
     std::unique_ptr<MyVideoComponent> video;
     std::unique_ptr<ChallengeComponent> challenge;
+    std::unique_ptr<LessonFinishComponent> finishPanel;     // from start on
     std::unique_ptr<juce::Label> lessonLabel;
     std::unique_ptr<MyImageButton> vidButton, chalButton, xButton;
     std::unique_ptr<juce::Label> noVidLabel;

@@ -35,7 +35,7 @@ namespace
 }
 
 //==============================================================================
-QuizComponent::QuizComponent (ChallengeShell& shell)
+QuizComponent::QuizComponent (LessonShell& shell)
     : owner (shell),
       answerRowImage (EmbeddedPictures::get ("quizAnswerRow")),
       correctRowImage (EmbeddedPictures::get ("quizCorrectRow")),

@@ -37,13 +37,13 @@
 
 #include <array>
 #include <memory>
-#include "challenge/screen/ChallengeShell.h"
 #include "challenge/screen/ResponsePlayer.h"
 #include "engine/playback/PlayButtonHost.h"
 #include "synthpanel/SynthHostComponent.h"
 #include "ui/buttons/MyImageButton.h"
 #include "ui/buttons/PlayButton.h"
 #include "ui/screens/Module.h"
+#include "LessonShell.h"
 #include "QuizFinishComponent.h"
 #include "QuizProgress.h"
 
@@ -59,8 +59,10 @@ public:
     /** The shell must outlive the screen: the content component, which
         gives the quiz what it gives a lesson's challenge (the device and the
         mixer, the user, the status and guide lines, the leave question and
-        the way Home). The quiz is the current lesson's. */
-    explicit QuizComponent (ChallengeShell& shell);
+        the way Home) and, for the result panel, what it gives a lesson (the
+        next lesson started, the table of contents, the share page). The
+        quiz is the current lesson's. */
+    explicit QuizComponent (LessonShell& shell);
     ~QuizComponent() override;
 
     //==============================================================================
@@ -119,7 +121,7 @@ public:
     void loadResponseFile (const juce::File& file);
 
     //==============================================================================
-    ChallengeShell& owner;
+    LessonShell& owner;
     std::unique_ptr<SynthHostComponent> synthHost;      // the examples' engine, playback only
     std::unique_ptr<ResponsePlayer> responsePlayer;
     std::unique_ptr<juce::XmlElement> quizRoot;         // null when the document is corrupt

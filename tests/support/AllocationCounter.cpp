@@ -1,46 +1,120 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+#include <malloc.h>
+
+// In a plain build the counter takes the C library's allocation functions
+// over: each counts and then calls glibc's own (its __libc_ entry points),
+// and operator new reaches them through malloc. Under AddressSanitizer or
+// ThreadSanitizer those functions belong to the sanitizer, which calls the
+// hooks installed here on every allocation and free instead (but for the
+// aligned ones under ThreadSanitizer, see below).
 
 namespace
 {
-    thread_local bool counting = false;
-    thread_local std::size_t allocations = 0;
+    // Initial-exec: reading them never calls into the dynamic loader, which may allocate.
+    [[gnu::tls_model ("initial-exec")]] thread_local bool counting = false;
+    [[gnu::tls_model ("initial-exec")]] thread_local std::size_t calls = 0;
 
-    void* allocate (std::size_t size)
+    void count() noexcept
     {
         if (counting)
-            ++allocations;
-
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-
-        throw std::bad_alloc();
+            ++calls;
     }
 }
 
-void* operator new (std::size_t size)                                { return allocate (size); }
-void* operator new[] (std::size_t size)                              { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+
+// The sanitizers' runtime has it; GCC ships no header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    void countAllocation (const volatile void*, std::size_t) { count(); }
+    void countFree (const volatile void* p)                  { if (p != nullptr) count(); }
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (countAllocation, countFree);
 }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+
+#if defined(__SANITIZE_THREAD__)
+
+// ThreadSanitizer calls no hook for the aligned allocations: they are counted
+// on their way to its own functions.
+extern "C"
 {
-    try { return allocate (size); } catch (...) { return nullptr; }
+    void* __interceptor_aligned_alloc (std::size_t, std::size_t);
+    int __interceptor_posix_memalign (void**, std::size_t, std::size_t);
+    void* __interceptor_memalign (std::size_t, std::size_t);
+    void* __interceptor_valloc (std::size_t);
+    void* __interceptor_pvalloc (std::size_t);
+
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept     { count(); return __interceptor_aligned_alloc (alignment, size); }
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        count();
+        return __interceptor_posix_memalign (result, alignment, size);
+    }
+    void* memalign (std::size_t alignment, std::size_t size) noexcept          { count(); return __interceptor_memalign (alignment, size); }
+    void* valloc (std::size_t size) noexcept                                   { count(); return __interceptor_valloc (size); }
+    void* pvalloc (std::size_t size) noexcept                                  { count(); return __interceptor_pvalloc (size); }
 }
-void operator delete (void* p) noexcept                              { std::free (p); }
-void operator delete[] (void* p) noexcept                            { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                 { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept               { std::free (p); }
+
+#endif
+
+#else
+
+extern "C"
+{
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void* __libc_valloc (std::size_t);
+    void* __libc_pvalloc (std::size_t);
+    void __libc_free (void*);
+
+    void* malloc (std::size_t size) noexcept                            { count(); return __libc_malloc (size); }
+    void* calloc (std::size_t count_, std::size_t size) noexcept        { count(); return __libc_calloc (count_, size); }
+    void* realloc (void* p, std::size_t size) noexcept                  { count(); return __libc_realloc (p, size); }
+    void* memalign (std::size_t alignment, std::size_t size) noexcept   { count(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { count(); return __libc_memalign (alignment, size); }
+    void* valloc (std::size_t size) noexcept                            { count(); return __libc_valloc (size); }
+    void* pvalloc (std::size_t size) noexcept                           { count(); return __libc_pvalloc (size); }
+
+    void free (void* p) noexcept
+    {
+        if (p != nullptr)
+            count();
+
+        __libc_free (p);
+    }
+
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        // A power of two and a multiple of a pointer's size, as the C library asks.
+        if (alignment == 0 || alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+
+        count();
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+
+        *result = p;
+        return 0;
+    }
+}
+
+#endif
 
 namespace tonequill::test
 {
 
 ScopedAllocationCount::ScopedAllocationCount() noexcept
 {
-    allocations = 0;
+    calls = 0;
     counting = true;
 }
 
@@ -51,7 +125,7 @@ ScopedAllocationCount::~ScopedAllocationCount() noexcept
 
 std::size_t ScopedAllocationCount::getCount() const noexcept
 {
-    return allocations;
+    return calls;
 }
 
 } // namespace tonequill::test

@@ -29,7 +29,6 @@ PictureList getUserPictures();
 PictureList getFeedbackPictures();
 PictureList getDownloadPictures();
 PictureList getQuizPictures();
-PictureList getQuizResultPictures();
 
 PictureList getAllPictures()
 {
@@ -58,8 +57,7 @@ PictureList getAllPictures()
                           getUserPictures,
                           getFeedbackPictures,
                           getDownloadPictures,
-                          getQuizPictures,
-                          getQuizResultPictures })
+                          getQuizPictures })
     {
         const auto entries = family();
         all.insert (all.end(), entries.begin(), entries.end());

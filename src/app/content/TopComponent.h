@@ -259,13 +259,9 @@ public:
 
     /** What follows a user found at start-up: a new user opens the stored
         devices and sets them up in the first-setup dialog, and one who wants
-        help videos sees the introduction; then the standalone synth opens
-        and the window appears. */
+        help videos sees the introduction; then the window appears, on the
+        user's Home. */
     void goOnWithUser (UserStart start);
-
-    /** A film plays at start-up (the introduction, or one the user's Home
-        offered): the synth opens once it has closed. */
-    bool synthAfterHelpVideo = false;
 
     /** Ends the program; tests put their own in its place. */
     std::function<void()> quitProgram = [] { juce::JUCEApplicationBase::quit(); };
@@ -406,8 +402,6 @@ private:
 
     /** The main window appears once the current step's dialogs have closed. */
     void showWindowSoon();
-
-    void openStandaloneSynth();
 
     //==============================================================================
     bool hasAudioOutput();

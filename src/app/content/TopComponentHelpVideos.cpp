@@ -136,10 +136,6 @@ void TopComponent::finishClosedHelpVideo()
     workAfterHelpVideo.giveKeyboardBack = false;
     closeHelpVideoWindow();
     helpVideoClosed = false;
-
-    // The start-up's synth, held back while a film played.
-    if (std::exchange (synthAfterHelpVideo, false))
-        openStandaloneSynth();
 }
 
 void TopComponent::startLessonAfterHelpVideo()

@@ -9,8 +9,8 @@
 // user; a later start opens the last user again, or makes or loads one when
 // that user's file is missing or damaged. A user made at start-up sets up the
 // audio and MIDI devices and is offered the introduction video. The start
-// ends on the standalone synth (the course's Home screen comes with the lesson
-// screens), and the main window stays hidden until a user is open. After a
+// ends on the user's Home, which opening or making the user shows, and the
+// main window stays hidden until a user is open. After a
 // cancel the user is asked again how to go on, or may quit: a start never
 // ends with no user and no window.
 
@@ -191,23 +191,14 @@ void TopComponent::goOnWithUser (UserStart start)
 
         openDeviceSettings (true);
 
-        // A new user who wants help videos sees the introduction first; the
-        // window and the synth come once it has closed, so that no other
-        // film is offered while it plays.
+        // A new user who wants help videos sees the introduction first; a
+        // hidden window comes once it has closed.
         if (userProfile->autoLaunchHelpVids)
         {
-            synthAfterHelpVideo = true;
             launchHelpVideo ("Intro", "introVidWatched", true, false, false, false);
             return;
         }
     }
-
-    // The user's course opened on Home, which may have offered a film: the
-    // synth, which offers its own, waits for it.
-    if (helpVideoWindow != nullptr)
-        synthAfterHelpVideo = true;
-    else
-        openStandaloneSynth();
 
     if (mainWindow == nullptr || ! mainWindow->isVisible())
         showWindowSoon();
@@ -216,11 +207,6 @@ void TopComponent::goOnWithUser (UserStart start)
 void TopComponent::showWindowSoon()
 {
     startTimer (showWindowTimer, kShowWindowDelayMs);
-}
-
-void TopComponent::openStandaloneSynth()
-{
-    setModule (standaloneModule, true);
 }
 
 void TopComponent::openDeviceSettings (bool firstSetup)

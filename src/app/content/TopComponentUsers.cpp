@@ -156,12 +156,16 @@ bool TopComponent::createNewUser (bool showMainWindowAfter, bool fromMenu)
     if (showMainWindowAfter && ! fromMenu)
         fitWindowToSidebar();
 
-    // From the menu the way Home is shown as loading; at start-up the start
-    // goes on with the new user (TopComponentStartUp.cpp).
+    // From the menu the way Home is shown as loading; at start-up Home comes
+    // at once and the start goes on with the new user (TopComponentStartUp.cpp).
     if (fromMenu)
     {
         setStatusText (TRANS ("Loading"), juce::dontSendNotification);
         startTimer (newUserTimer, kNewUserLoadingStepMs);
+    }
+    else
+    {
+        setModule (homeModule, true);
     }
 
     return true;

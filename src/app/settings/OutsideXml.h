@@ -9,15 +9,20 @@
 // first element, so a hostile or damaged file could overflow the stack or
 // lose whatever follows the root when the program rewrites it. Every text is
 // therefore checked by a flat scan first, and only a document that passes is
-// given to JUCE's parser. Refused are:
+// given to JUCE's parser. The scan reads the markup exactly as that parser
+// does, so that nothing can be hidden from it. Refused are:
 //   - elements nested deeper than kMaxOutsideXmlDepth;
-//   - a DOCTYPE with an internal subset (where entities are declared);
-//     a DOCTYPE without one is harmless and accepted;
+//   - a DOCTYPE with an internal subset (where entities are declared), or
+//     with any '[' or '<' in it; a plain DOCTYPE is harmless and accepted;
 //   - anything after the root element other than white space, comments and
 //     processing instructions (a second root, text);
 //   - a document whose root element is not closed (a file cut off part-way);
-//   - NUL bytes anywhere in a file;
+//   - a tag that is not a name with quoted attribute values, a closing tag
+//     that does not match its element, a '&' that does not start a
+//     well-formed reference, other declarations (<!ENTITY, <!ELEMENT, ...);
+//   - text that is not well-formed UTF-8, and NUL bytes anywhere in a file;
 //   - anything JUCE's parser itself reports as an error.
+// Tag and attribute names are ASCII, as in every document the program reads.
 //
 // Any thread may call these; they share no state.
 

@@ -3,11 +3,6 @@
 namespace tonequill
 {
 
-namespace
-{
-    constexpr int kMidiBytesPerBlock = 8192;   // room for the events of a busy block
-}
-
 SynthAudioSource::SynthAudioSource (juce::MidiKeyboardState* keyboardStateToUse, SynthEngineHost* hostToUse, double rate)
     : playback (*this),
       playing (playback.playing),
@@ -21,8 +16,8 @@ SynthAudioSource::SynthAudioSource (juce::MidiKeyboardState* keyboardStateToUse,
       sampleRate (getUsableSampleRate (rate))
 {
     midiCollector.reset (sampleRate.load());
-    synthEvents.ensureSize (kMidiBytesPerBlock);
     playback.prepare (sampleRate.load(), kMaxSubBlock);
+    playback.prepareEventBuffer (synthEvents);
 }
 
 SynthAudioSource::~SynthAudioSource() = default;
@@ -39,6 +34,7 @@ void SynthAudioSource::prepareToPlay (int samplesPerBlockExpected, double newRat
     const double rate = getUsableSampleRate (newRate);
     sampleRate = rate;
     playback.prepare (rate, samplesPerBlockExpected);
+    playback.prepareEventBuffer (synthEvents);
     midiCollector.reset (rate);
 
     if (synth != nullptr)

@@ -518,7 +518,8 @@ void SynthFilter::prepareStages (SynthFilter& first, SynthFilter& second, Contro
 void SynthFilter::processStages (SynthFilter& first, SynthFilter& second, int numStages,
                                  float* const* channels, int numSamples, DspCopy copy) noexcept
 {
-    const Chain chain { &first, &second, numStages, { channels[0], channels[1] } };
+    // A one-channel voice may give an array of one pointer.
+    const Chain chain { &first, &second, numStages, { channels[0], first.numChannels > 1 ? channels[1] : nullptr } };
     processChains (&chain, 1, numSamples, copy);
 }
 

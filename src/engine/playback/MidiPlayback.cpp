@@ -1,5 +1,6 @@
 #include "MidiPlayback.h"
 
+#include "ExampleSequence.h"
 #include "PlayButtonHost.h"
 #include "PlaybackCallbacks.h"
 
@@ -12,18 +13,22 @@ namespace
     constexpr juce::uint8 kClickVelocity = 127;
     constexpr int kNumMidiChannels = 16;
 
-    // Room for the clicks of one block: a few events of nine bytes each at
-    // any tempo the playback allows.
-    constexpr int kClickEventBytes = 1024;
+    // A click in a MIDI buffer: its sample position, its size and a note-on.
+    constexpr std::size_t kClickEventBytes = sizeof (juce::int32) + sizeof (juce::uint16) + 3;
 
     // How often the message thread looks for the end of a sequence while an
     // example plays: the play button changes within this time.
     constexpr int kEndPollMilliseconds = 20;
 
-    void addAllNotesOff (juce::MidiBuffer& events) noexcept
+    void addAllNotesOff (juce::MidiBuffer& events, int offset = 0) noexcept
     {
         for (int channel = 1; channel <= kNumMidiChannels; ++channel)
-            events.addEvent (juce::MidiMessage::allNotesOff (channel), 0);
+            events.addEvent (juce::MidiMessage::allNotesOff (channel), offset);
+    }
+
+    int toBlockOffset (SampleCount offset, int numSamples) noexcept
+    {
+        return (int) juce::jlimit (SampleCount (0), SampleCount (numSamples - 1), offset);
     }
 }
 
@@ -39,12 +44,27 @@ MidiPlayback::~MidiPlayback()
     stopTimer();
 }
 
-void MidiPlayback::prepare (double newSampleRate, int)
+void MidiPlayback::prepare (double newSampleRate, int newMaximumBlockSize)
 {
     sampleRate = newSampleRate;
+    maximumBlockSize = std::max (0, newMaximumBlockSize);
     updateLoopLength();
     metronome.setCurrentPlaybackSampleRate (newSampleRate);
-    clickEvents.ensureSize (kClickEventBytes);
+
+    // At the fastest tempo, a click on every beat the block reaches and one more.
+    const auto shortestBeat = computeLoopTiming (0.0, kMaxTempo, newSampleRate).samplesPerBeat;
+    clickEvents.ensureSize (kClickEventBytes * (std::size_t) (maximumBlockSize.load() / shortestBeat + 2));
+}
+
+std::size_t MidiPlayback::getEventBufferBytes() const noexcept
+{
+    return kOutsideEventBytes + getBlockEventBytes (largestPassBytes.load(), maximumBlockSize.load(), sampleRate.load());
+}
+
+void MidiPlayback::prepareEventBuffer (juce::MidiBuffer& synthEvents)
+{
+    eventBufferBytes = std::max (eventBufferBytes, getEventBufferBytes());
+    synthEvents.ensureSize (eventBufferBytes);
 }
 
 //==============================================================================
@@ -56,7 +76,10 @@ void MidiPlayback::processBlock (juce::MidiBuffer& synthEvents, int numSamples) 
         return;
 
     if (sequences.takeOffer())
+    {
         position = {};
+        takeEventRoom (synthEvents);
+    }
 
     // Read before the rewind, so that a start made meanwhile finds the position rewound.
     const bool isPlaying = playing.load();
@@ -84,9 +107,23 @@ void MidiPlayback::processBlock (juce::MidiBuffer& synthEvents, int numSamples) 
     }
 }
 
+void MidiPlayback::takeEventRoom (juce::MidiBuffer& synthEvents) noexcept
+{
+    auto& next = *sequences.current();
+
+    if (next.eventRoomBytes <= eventBufferBytes)
+        return;
+
+    // Within the room's storage: nothing is allocated.
+    next.eventRoom.addEvents (synthEvents, 0, -1, 0);
+    synthEvents.swapWith (next.eventRoom);
+    next.eventRoom.clear();
+    std::swap (eventBufferBytes, next.eventRoomBytes);
+}
+
 void MidiPlayback::playBlock (juce::MidiBuffer& synthEvents, int numSamples) noexcept
 {
-    const int loopSamples = loopLength.load();
+    const auto loopSamples = loopLength.load();
 
     addClicks (numSamples, loopSamples);
     const bool ended = addSequenceEvents (synthEvents, numSamples, loopSamples);
@@ -94,20 +131,20 @@ void MidiPlayback::playBlock (juce::MidiBuffer& synthEvents, int numSamples) noe
 
     if (ended)
     {
-        const int loopOffset = position.loopOffset;
+        const auto loopOffset = position.loopOffset;
         position = {};
         position.loopOffset = loopOffset;
     }
 }
 
-void MidiPlayback::addClicks (int numSamples, int loopSamples) noexcept
+void MidiPlayback::addClicks (int numSamples, SampleCount loopSamples) noexcept
 {
-    const int beat = samplesPerBeat.load();
+    const auto beat = samplesPerBeat.load();
     auto& p = position;
 
     while (p.nextBeat - p.metronomePosition < numSamples && playing.load())
     {
-        const int offset = juce::jlimit (0, numSamples - 1, p.nextBeat - p.metronomePosition);
+        const int offset = toBlockOffset (p.nextBeat - p.metronomePosition, numSamples);
         clickEvents.addEvent (juce::MidiMessage::noteOn (kClickChannel, kWoodblockRootNote, kClickVelocity), offset);
         p.nextBeat += beat;
     }
@@ -122,7 +159,7 @@ void MidiPlayback::addClicks (int numSamples, int loopSamples) noexcept
     }
 }
 
-bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamples, int loopSamples) noexcept
+bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamples, SampleCount loopSamples) noexcept
 {
     const auto* sequence = sequences.current();
     const int numEvents = sequence != nullptr ? sequence->numEvents : 0;
@@ -144,17 +181,22 @@ bool MidiPlayback::addSequenceEvents (juce::MidiBuffer& synthEvents, int numSamp
     while (p.nextEvent - p.sequencePosition < numSamples && playing.load())
     {
         const auto& event = *sequence->events.getEventPointer (juce::jmin (p.eventIndex, numEvents - 1));
-        p.nextEvent = toSamplePosition (p.loopOffset + event.message.getTimeStamp() * rate);
+        p.nextEvent = toSamplePosition ((double) p.loopOffset + event.message.getTimeStamp() * rate);
 
         if (p.nextEvent - p.sequencePosition >= numSamples)
             break;
 
-        synthEvents.addEvent (event.message, juce::jlimit (0, numSamples - 1, p.nextEvent - p.sequencePosition));
+        const int offset = toBlockOffset (p.nextEvent - p.sequencePosition, numSamples);
+        synthEvents.addEvent (event.message, offset);
 
         if (++p.eventIndex >= numEvents)
         {
             if (! loop.load())
             {
+                // Notes the file never ends (note-ons without note-offs, a
+                // held pedal) are released with its last event, as a stop
+                // would release them.
+                addAllNotesOff (synthEvents, offset);
                 endOfSequence();
                 return true;
             }
@@ -265,6 +307,12 @@ void MidiPlayback::setSequence (const juce::MidiMessageSequence& sequence)
 {
     auto next = std::make_unique<PlaybackSequence> (sequence);
     lastEventSeconds = next->lastEventSeconds;
+
+    if (next->passBytes > largestPassBytes.load())
+        largestPassBytes = next->passBytes;
+
+    next->eventRoomBytes = getEventBufferBytes();
+    next->eventRoom.ensureSize (next->eventRoomBytes);
     sequences.offer (std::move (next));
     updateLoopLength();
     startTimer (kEndPollMilliseconds);  // to free the sequence it replaces
@@ -288,7 +336,7 @@ bool MidiPlayback::loadMidiFile (const juce::MidiFile& file)
     }
 
     setTempo (beatsPerMinute);
-    setSequence (*file.getTrack (0));
+    setSequence (makeExampleSequence (file));
     return true;
 }
 

@@ -23,13 +23,13 @@ double roundUpToLoopLength (double beats)
     return beats;
 }
 
-int toSamplePosition (double samples)
+SampleCount toSamplePosition (double samples)
 {
     if (std::isnan (samples))
         return 0;
 
     const auto bound = (double) kMaxSamplePosition;
-    return (int) std::clamp (samples, -bound, bound);
+    return (SampleCount) std::clamp (samples, -bound, bound);
 }
 
 LoopTiming computeLoopTiming (double lastEventSeconds, double beatsPerMinute, double sampleRate)
@@ -40,9 +40,16 @@ LoopTiming computeLoopTiming (double lastEventSeconds, double beatsPerMinute, do
     const double length = roundUpToLoopLength (beats);
     const double rate = std::isfinite (sampleRate) ? sampleRate : 0.0;
 
-    const int loopLength = std::max (1, toSamplePosition (length / tempo * 60.0 * rate));
-    const int samplesPerBeat = std::max (1, toSamplePosition (loopLength / length));
+    const auto loopLength = std::max (SampleCount (1), toSamplePosition (length / tempo * 60.0 * rate));
+    const auto samplesPerBeat = std::max (SampleCount (1), toSamplePosition ((double) loopLength / length));
     return { loopLength, samplesPerBeat };
+}
+
+std::size_t getBlockEventBytes (std::size_t passBytes, int blockSize, double sampleRate)
+{
+    const auto shortestLoop = computeLoopTiming (0.0, kMaxTempo, sampleRate).loopLength;
+    const auto passes = (std::size_t) (std::max (0, blockSize) / shortestLoop) + 2;
+    return passBytes * passes;
 }
 
 } // namespace tonequill

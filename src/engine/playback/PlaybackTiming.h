@@ -5,6 +5,8 @@
 // sample positions. Pure functions, called on any thread.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace tonequill
 {
@@ -21,9 +23,12 @@ constexpr double kMaxTempo = 400.0;
     lasting up to one of them loops after it; a longer one after its own length. */
 constexpr std::array<double, 5> kLoopLengthsInBeats { 4.0, 8.0, 16.0, 24.0, 32.0 };
 
-/** Sample positions and lengths stay within this bound (about 6.7 hours at
-    44.1 kHz), far from the limits of an int whatever a file's time stamps say. */
-constexpr int kMaxSamplePosition = 1 << 30;
+/** Sample positions and counts are 64-bit: an example or a metronome may run
+    for days. Those taken from a file's time stamps stay within this bound
+    (about 200 years at 44.1 kHz), far from the limits of the type and exact
+    in a double, whatever the file says. */
+using SampleCount = std::int64_t;
+constexpr SampleCount kMaxSamplePosition = SampleCount (1) << 48;
 
 /** The tempo clamped to kMinTempo..kMaxTempo; kDefaultTempo when it is not a number. */
 double clampTempo (double beatsPerMinute);
@@ -34,8 +39,8 @@ double roundUpToLoopLength (double beats);
 
 struct LoopTiming
 {
-    int loopLength;      // samples
-    int samplesPerBeat;
+    SampleCount loopLength;
+    SampleCount samplesPerBeat;
 };
 
 /** The loop of a sequence whose last event lies at lastEventSeconds: its length
@@ -44,6 +49,12 @@ struct LoopTiming
 LoopTiming computeLoopTiming (double lastEventSeconds, double beatsPerMinute, double sampleRate);
 
 /** The integer part of a sample position, kept within +-kMaxSamplePosition. */
-int toSamplePosition (double samples);
+SampleCount toSamplePosition (double samples);
+
+/** The most bytes of events one block of blockSize samples can take from a
+    sequence whose events take passBytes in a MIDI buffer: a block can span
+    the end of one pass and the start of the next, and more passes where the
+    shortest loop the tempo range allows is shorter than the block. */
+std::size_t getBlockEventBytes (std::size_t passBytes, int blockSize, double sampleRate);
 
 } // namespace tonequill

@@ -11,6 +11,10 @@ PlaybackSequence::PlaybackSequence (const juce::MidiMessageSequence& source)
 
     if (numEvents > 0)
         lastEventSeconds = events.getEndTime();
+
+    // Each event of a MIDI buffer is its sample position, its size and its bytes.
+    for (const auto* event : events)
+        passBytes += sizeof (juce::int32) + sizeof (juce::uint16) + (std::size_t) event->message.getRawDataSize();
 }
 
 SequenceHandover::~SequenceHandover()

@@ -18,7 +18,9 @@
 namespace tonequill
 {
 
-/** A sequence ready for playback: its events with time stamps in seconds. */
+/** A sequence ready for playback: its events with time stamps in seconds,
+    and room for the synth's events of a block that plays it, made on the
+    message thread for the audio thread to take over (MidiPlayback). */
 struct PlaybackSequence
 {
     explicit PlaybackSequence (const juce::MidiMessageSequence& source);
@@ -26,6 +28,9 @@ struct PlaybackSequence
     juce::MidiMessageSequence events;
     int numEvents = 0;
     double lastEventSeconds = 0.0;  // 0 for an empty sequence
+    std::size_t passBytes = 0;      // all its events in a MIDI buffer
+    juce::MidiBuffer eventRoom;
+    std::size_t eventRoomBytes = 0;
 };
 
 class SequenceHandover
@@ -54,7 +59,7 @@ public:
     bool hasOffer() const noexcept { return offered.load (std::memory_order_acquire) != nullptr; }
 
     /** Audio thread: the sequence being played, or null before the first one. */
-    const PlaybackSequence* current() const noexcept { return live; }
+    PlaybackSequence* current() const noexcept { return live; }
 
 private:
     std::atomic<PlaybackSequence*> offered { nullptr };

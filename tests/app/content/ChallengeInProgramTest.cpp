@@ -4,8 +4,9 @@
 // challenge after the "Chal1" video, the "Chal2" and "Finish" videos pause
 // the first grading and the end and the shell's close path resumes them, the
 // header shows each grade's stars, Send Score hands on the graded patches,
-// and a challenge left half-way is offered to resume when it is entered
-// again. Films play on FakeVideoBackend, boxes are answered through
+// a challenge left half-way is offered to resume when it is entered again,
+// and the end shows the result panel with the lesson finished and the next
+// one unlocked. Films play on FakeVideoBackend, boxes are answered through
 // ScopedAlertResponder, the shuffle is seeded and each step's timer is
 // ticked by hand.
 
@@ -150,6 +151,20 @@ protected:
         return nullptr;
     }
 
+    static juce::XmlElement* findLessonNamed (juce::XmlElement& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildIterator())
+        {
+            if (child->hasTagName ("lesson") && child->getStringAttribute ("name") == name)
+                return child;
+
+            if (auto* found = findLessonNamed (*child, name))
+                return found;
+        }
+
+        return nullptr;
+    }
+
     static juce::Array<int> seededOrder (int count)
     {
         std::vector<int> order ((size_t) count);
@@ -271,11 +286,31 @@ TEST_F (ChallengeInProgramTest, TheLessonRunsItsChallengeWithItsHelpVideosAndRes
     ASSERT_NE (finish, all.rend());
     EXPECT_EQ (finish->parameters["totalScore"], "9");
 
-    // Each help video once, its flag kept on disk.
+    // The result panel covers the lesson: three stars finish it and unlock the next one.
+    ASSERT_TRUE (lesson->isFinished());
+    auto& panel = *lesson->finishPanel;
+    EXPECT_EQ (panel.starCount, 3);
+    EXPECT_TRUE (panel.nextLessonButton->isShowing());
+    EXPECT_EQ (panel.commentLabel->getText(), "CONGRATS! YOU CAN NOW MOVE ON TO THE NEXT LESSON!");
+    saveScreenshot (window->createComponentSnapshot (window->getLocalBounds()), "ProgramLessonResult");
+
+    // Each help video once, its flag kept on disk, with the lesson finished and its score.
     const auto onDisk = juce::parseXML (content->userProfile->userFile);
     ASSERT_NE (onDisk, nullptr);
     for (const auto* flag : { "demoVidWatched", "chal1VidWatched", "chal2VidWatched", "finishVidWatched" })
         EXPECT_EQ (onDisk->getStringAttribute (flag), "true") << flag;
+
+    auto* finished = findLessonNamed (*onDisk, kLesson);
+    ASSERT_NE (finished, nullptr);
+    EXPECT_EQ (finished->getStringAttribute ("finished"), "true");
+    EXPECT_EQ (finished->getStringAttribute ("score"), "3");
+    auto* next = finished->getNextElementWithTagName ("lesson");
+    ASSERT_NE (next, nullptr);
+    EXPECT_EQ (next->getStringAttribute ("ul"), "true");
+
+    // EXIT goes Home.
+    panel.exitButton->triggerClick();
+    ASSERT_TRUE (pumpUntil ([this] { return content->moduleType == homeModule; }));
 }
 
 } // namespace

@@ -107,6 +107,19 @@ TEST_F (CreateNewUserTest, ANewUsersFileSaysWhatTheDialogAsked)
 
         EXPECT_EQ (content->userProfile->userFile, chosen);
         EXPECT_EQ (content->userProfile->username, c.typed);
+
+        // At start-up Home comes at once; from the menu through the "Loading" animation.
+        if (c.fromMenuWithSidebarShown)
+        {
+            EXPECT_TRUE (content->isTimerRunning (TopComponent::newUserTimer)) << c.what;
+            EXPECT_EQ (content->statusText, "Loading") << c.what;
+        }
+        else
+        {
+            EXPECT_EQ (content->moduleType, homeModule) << c.what;
+            EXPECT_EQ (content->statusText, "Hey " + juce::String (c.typed)) << c.what;
+            EXPECT_FALSE (content->isTimerRunning (TopComponent::newUserTimer)) << c.what;
+        }
         EXPECT_NE (content->sidebar, nullptr) << "the sidebar is set up for the new user";
         EXPECT_FALSE (content->lookAndFeel.changeKnobNotches) << "a new user has the plain knob notches";
 

@@ -43,6 +43,8 @@ namespace
         {
             ASSERT_TRUE (content->openUserFile (anna, false));
             ASSERT_EQ (content->userProfile->userFile, anna);
+            EXPECT_EQ (content->moduleType, homeModule) << "opened at start-up, the user is on Home";
+            EXPECT_EQ (content->statusText, "Hey Anna");
             usersMasterXml->setAttribute ("lastUser", anna.getFullPathName());
             ASSERT_TRUE (writeSettingsFile());
         }

@@ -1,8 +1,8 @@
 // The start with users: a first run makes the settings file and the first
-// user, sets up the devices and opens the synth; a later start opens the last
-// user; a missing or damaged last user asks how to go on. The main window
-// appears only once a user is open, every start ends with it shown or with
-// the program quitting, and each cancel asks again.
+// user, sets up the devices and ends on the user's Home; a later start opens
+// the last user on Home; a missing or damaged last user asks how to go on.
+// The main window appears only once a user is open, every start ends with it
+// shown or with the program quitting, and each cancel asks again.
 
 #include <gtest/gtest.h>
 #include "UserTestSupport.h"
@@ -11,7 +11,6 @@
 #include "app/window/MainWindow.h"
 #include "lessons/HomeComponent.h"
 #include "lessons/help/HelpVideoWindow.h"
-#include "synthpanel/StandaloneComponent.h"
 
 using namespace tonequill;
 using namespace tonequill::test;
@@ -52,15 +51,17 @@ namespace
             return content;
         }
 
-        bool standaloneShown() const
+        /** Home is shown, greeting the open user. */
+        bool homeShown() const
         {
             auto& content = window->getContent();
-            return content.moduleType == standaloneModule && content.currentModule != nullptr
-                && content.currentModule->isVisible();
+            return content.moduleType == homeModule && content.currentModule != nullptr
+                && content.currentModule->isVisible() && content.userProfile->props != nullptr
+                && content.statusLabel->getText() == "Hey " + content.userProfile->username;
         }
 
-        /** The start has run its course: the synth shown in the shown window. */
-        bool started() const { return window->isVisible() && standaloneShown(); }
+        /** The start has run its course: the user's Home in the shown window. */
+        bool started() const { return window->isVisible() && homeShown(); }
 
         juce::File documentsFile (const juce::String& name) const
         {
@@ -69,7 +70,7 @@ namespace
     };
 }
 
-TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthInTheShownWindow)
+TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndEndsOnHomeInTheShownWindow)
 {
     for (const bool helpVideos : { true, false })
     {
@@ -89,18 +90,17 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
             enterNewUser (file.getFileNameWithoutExtension(), ! helpVideos) (w);
         });
 
-        // With help videos on, the introduction plays before the window and
-        // the synth; the synth then offers its own film.
+        // With help videos on, the introduction plays, over Home, before the
+        // window appears; nothing else is offered.
         bool hiddenDuringTheIntroduction = false;
         int screenDuringTheIntroduction = -1;
         if (helpVideos)
             script.then<HelpVideoWindow> ([&] (HelpVideoWindow& film)
-                  {
-                      hiddenDuringTheIntroduction = ! window->isVisible();
-                      screenDuringTheIntroduction = window->getContent().moduleType;
-                      film.closeButtonPressed();
-                  })
-                  .then<HelpVideoWindow> ([] (HelpVideoWindow& film) { film.closeButtonPressed(); });
+            {
+                hiddenDuringTheIntroduction = ! window->isVisible();
+                screenDuringTheIntroduction = window->getContent().moduleType;
+                film.closeButtonPressed();
+            });
 
         bool hiddenDuringTheDevices = false;
         dialog.openings.clear();
@@ -111,7 +111,7 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
 
         EXPECT_TRUE (hiddenDuringTheDialog);
         EXPECT_EQ (hiddenDuringTheIntroduction, helpVideos);
-        EXPECT_EQ (screenDuringTheIntroduction, helpVideos ? 0 : -1) << "no screen while it plays";
+        EXPECT_EQ (screenDuringTheIntroduction, helpVideos ? homeModule : -1) << "Home behind it";
         EXPECT_TRUE (hiddenDuringTheDevices);
         EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true })) << "the first set-up";
         ASSERT_EQ (fileRequests.size(), 1);
@@ -121,15 +121,18 @@ TEST_F (StartUpTest, AFirstRunMakesTheFirstUserSetsUpTheDevicesAndOpensTheSynthI
         ASSERT_NE (settings, nullptr);
         EXPECT_EQ (settings->getStringAttribute ("lastUser"), file.getFullPathName());
         EXPECT_EQ (content.userProfile->userFile, file);
-        EXPECT_EQ (content.statusText, "Synth Loaded");
+        EXPECT_EQ (content.statusText, "Hey " + file.getFileNameWithoutExtension());
+        EXPECT_EQ (content.guideLabel->getText(), "Click the \"Start Lesson\" button to begin.");
+        pumpFor (300);
+        EXPECT_EQ (content.moduleType, homeModule) << "the start ends on Home, not on the synth";
 
         EXPECT_EQ (readXml (file)->getStringAttribute ("introVidWatched"), helpVideos ? "true" : "false");
-        EXPECT_EQ (readXml (file)->getStringAttribute ("standaloneVidWatched"), helpVideos ? "true" : "false");
+        EXPECT_EQ (readXml (file)->getStringAttribute ("standaloneVidWatched"), "false");
         EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
     }
 }
 
-TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmBeforeTheSynth)
+TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmOverHome)
 {
     const juce::File pack (contentFolder + "Challenges/Bass/Master.xml");
     ASSERT_TRUE (pack.getParentDirectory().createDirectory());
@@ -142,13 +145,13 @@ TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmB
     const auto file = documentsFile ("Anna.tql");
     fileAnswers = { file };
     juce::String film;
-    bool synthDuringTheFilm = true;
+    int screenDuringTheFilm = -1;
     ModalScript script;
     script.then<UserWindow> (enterNewUser ("Anna", true))
           .then<HelpVideoWindow> ([&] (HelpVideoWindow& launchFilm)
           {
               film = launchFilm.getName();
-              synthDuringTheFilm = standaloneShown();
+              screenDuringTheFilm = window->getContent().moduleType;
               launchFilm.closeButtonPressed();
           });
 
@@ -156,7 +159,7 @@ TEST_F (StartUpTest, AFirstRunOpensThePackTheInstallationNamesWithItsLaunchFilmB
     ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << script.remaining();
 
     EXPECT_EQ (film, "Bass");
-    EXPECT_FALSE (synthDuringTheFilm) << "the synth, which offers its own film, waits";
+    EXPECT_EQ (screenDuringTheFilm, homeModule) << "the pack's Home behind it";
     EXPECT_EQ (content.lessonPackBox->label.getText(), "BASS");
     const auto saved = readXml (file);
     ASSERT_NE (saved, nullptr);
@@ -179,10 +182,56 @@ TEST_F (StartUpTest, ALaterStartOpensTheLastUserWithTheStoredDevicesWithoutAskin
 
     EXPECT_EQ (content.userProfile->userFile, anna);
     EXPECT_EQ (content.userProfile->username, "Anna");
+    EXPECT_EQ (content.statusText, "Hey Anna");
     EXPECT_EQ (content.deviceManager.getAudioDeviceSetup().outputDeviceName, "Second Out");
     EXPECT_TRUE (dialog.openings.isEmpty());
     EXPECT_TRUE (fileRequests.isEmpty());
     EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
+    pumpFor (300);
+    EXPECT_TRUE (homeShown()) << "the start ends on Home, not on the synth";
+}
+
+TEST_F (StartUpTest, ALaterStartOffersTheDetailsFilmOnHomeOnlyAfterTheIntroduction)
+{
+    struct Case { const char* what; const char* attributes; bool offered; };
+    const Case cases[] {
+        { "introduction seen",     "autoLaunchHelpVids=\"true\" introVidWatched=\"true\"",  true },
+        { "introduction not seen", "autoLaunchHelpVids=\"true\" introVidWatched=\"false\"", false },
+        { "details seen too",      "autoLaunchHelpVids=\"true\" introVidWatched=\"true\" miscVidWatched=\"true\"", false },
+        { "no help videos",        "autoLaunchHelpVids=\"false\" introVidWatched=\"true\"", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        window.reset();
+        releaseSettingsDocuments();
+        const auto anna = writeUser ("Anna.tql", userFileText (juce::String ("username=\"Anna\" ") + c.attributes));
+        writeSettings (anna.getFullPathName());
+        releaseSettingsDocuments();
+
+        int films = 0;
+        int screenDuringTheFilm = -1;
+        ModalScript script;
+        if (c.offered)
+            script.then<HelpVideoWindow> ([&] (HelpVideoWindow& film)
+            {
+                ++films;
+                screenDuringTheFilm = window->getContent().moduleType;
+                film.closeButtonPressed();
+            });
+
+        auto& content = startProgram();
+        ASSERT_TRUE (pumpUntil ([&] { return started() && script.isDone(); })) << c.what << ": " << script.remaining();
+        pumpFor (300);
+
+        EXPECT_TRUE (homeShown()) << c.what;
+        EXPECT_EQ (content.helpVideoWindow, nullptr) << c.what << ": no other film follows";
+        EXPECT_EQ (films, c.offered ? 1 : 0) << c.what;
+        EXPECT_EQ (screenDuringTheFilm, c.offered ? homeModule : -1) << c.what;
+        EXPECT_EQ (readXml (anna)->getStringAttribute ("miscVidWatched") == "true",
+                   c.offered || juce::String (c.attributes).contains ("miscVidWatched")) << c.what;
+        EXPECT_NE (readXml (anna)->getStringAttribute ("standaloneVidWatched"), "true") << c.what;
+    }
 }
 
 TEST_F (StartUpTest, AMissingLastUserAsksWhetherToLoadOneOrMakeOne)
@@ -345,19 +394,34 @@ TEST_F (StartUpTest, EachCancelAsksAgainUntilAUserIsOpenOrTheUserQuits)
 
 TEST_F (StartUpTest, WithNoOutputAtAllTheUserIsToldOnceAndTheWindowStillAppears)
 {
-    fileAnswers = { documentsFile ("Anna.tql") };
-    ModalScript script;
-    script.then<UserWindow> (enterNewUser ("Anna", true));
+    // Home needs no output: only the introduction's film asks for one, once,
+    // with the dialog once more.
+    struct Case { bool helpVideos; juce::Array<bool> openings; juce::StringArray titles; };
+    const Case cases[] {
+        { false, { true },        {} },
+        { true,  { true, false }, { "You have no audio output device selected!" } },
+    };
 
-    auto& content = startProgram ({});
-    ASSERT_TRUE (pumpUntil ([&] { return window->isVisible() && ! moduleLoading; }));
-    pumpFor (500);
+    for (const auto& c : cases)
+    {
+        window.reset();
+        usersMasterFile.getParentDirectory().deleteRecursively();
+        releaseSettingsDocuments();
+        boxes.clear();
+        dialog.openings.clear();
+        fileAnswers = { documentsFile ("Anna.tql") };
+        ModalScript script;
+        script.then<UserWindow> (enterNewUser ("Anna", ! c.helpVideos));
 
-    // The first-setup dialog, then the synth's refusal with the dialog once more.
-    EXPECT_EQ (dialog.openings, juce::Array<bool> ({ true, false }));
-    EXPECT_EQ (boxTitles(), juce::StringArray ({ "You have no audio output device selected!" }));
-    EXPECT_EQ (content.moduleType, homeModule);
-    EXPECT_NE (dynamic_cast<HomeComponent*> (content.currentModule.get()), nullptr);
+        auto& content = startProgram ({});
+        ASSERT_TRUE (pumpUntil ([&] { return started(); })) << c.helpVideos;
+        pumpFor (500);
+
+        EXPECT_EQ (dialog.openings, c.openings) << c.helpVideos;
+        EXPECT_EQ (boxTitles(), c.titles) << c.helpVideos;
+        EXPECT_EQ (content.moduleType, homeModule);
+        EXPECT_NE (dynamic_cast<HomeComponent*> (content.currentModule.get()), nullptr);
+    }
 }
 
 TEST_F (StartUpTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheStartGoesOn)

@@ -1,7 +1,8 @@
 // The real program on a machine whose one output is the dummy JACK server,
 // started the way scripts/run starts it: the first run's new user and device
-// settings, then the standalone synth, whose on-screen keyboard, clicked, is
-// heard at the program's JACK outputs.
+// settings end on Home; then the standalone synth, opened from the Options
+// menu, whose on-screen keyboard, clicked, is heard at the program's JACK
+// outputs.
 
 #include "../program/ProgramDriver.h"
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -34,7 +35,7 @@ namespace
     }
 }
 
-TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineTheSynthOpensAndAClickedKeySounds)
+TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineOnHomeThenTheSynthOpensAndAClickedKeySounds)
 {
     ASSERT_NE (std::getenv ("JACK_DEFAULT_SERVER"), nullptr) << "runs with the dummy JACK server up";
     const auto machine = freshMachine (home);
@@ -59,10 +60,16 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItOnAJackOnlyMachineTheSynthOpensA
     }
     ASSERT_FALSE (outputs.isEmpty()) << run ("jack_lsp 2>&1");
 
-    // Give the synth its moment to be built and shown.
-    juce::Thread::sleep (1500);
+    // The start ends on Home; the synth is opened from the menu, and given
+    // its moment to be built and shown.
+    juce::Thread::sleep (1000);
     const auto screenshots = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
     screenshots.createDirectory();
+    run ("import -window " + window + " '" + screenshots.getChildFile ("ProgramHomeOnJack.png").getFullPathName() + "'");
+
+    ASSERT_TRUE (launchStandaloneSynth (*program, window));
+    EXPECT_TRUE (waitForWindow (*program, "", 1500).isEmpty()) << "Home is left without a question";
+    juce::Thread::sleep (1500);
     run ("import -window " + window + " '" + screenshots.getChildFile ("ProgramStandaloneOnJack.png").getFullPathName() + "'");
 
     // Record the program's outputs while a key of the on-screen keyboard is

@@ -9,6 +9,7 @@
 #include "../../ui/UiTestHelpers.h"
 #include "ModalScript.h"
 #include "app/window/MainWindow.h"
+#include "lessons/SidebarComponent.h"
 #include "synthpanel/PresetFolders.h"
 #include "synthpanel/StandaloneComponent.h"
 
@@ -48,11 +49,13 @@ protected:
         return content;
     }
 
+    /** The start has run its course: the user's Home, greeting them, in the shown window. */
     bool started() const
     {
         const auto& content = window->getContent();
-        return window->isVisible() && content.moduleType == standaloneModule && ! moduleLoading
-            && content.currentModule != nullptr && content.currentModule->isVisible();
+        return window->isVisible() && content.moduleType == homeModule && ! moduleLoading
+            && content.currentModule != nullptr && content.currentModule->isVisible()
+            && content.statusLabel->getText() == "Hey " + content.userProfile->username;
     }
 
     /** The name typed into the new-user dialog's field as the keyboard does,
@@ -142,7 +145,7 @@ TEST_F (UserStartJack, ADamagedLastUserKeepsTheWindowHiddenUntilANewUserIsMade)
 
 TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
 {
-    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\""));
+    const auto anna = writeUser ("Anna.tql", userFileText ("username=\"Anna\" sidebarIsVisible=\"true\""));
     const auto ben = writeUser ("Ben.tql", userFileText ("username=\"Ben\""));
     writeSettings (anna.getFullPathName());
     releaseSettingsDocuments();
@@ -150,6 +153,16 @@ TEST_F (UserStartJack, FileLoadUserFromTheMenuSwitchesUsersOnHome)
     auto& content = startProgram();
     ASSERT_TRUE (pumpUntil ([&] { return started(); }));
     ASSERT_EQ (content.userProfile->username, "Anna");
+    ASSERT_NE (content.sidebar, nullptr);
+    EXPECT_TRUE (content.sidebar->isVisible()) << "the last user's table of contents beside Home";
+    EXPECT_EQ (content.currentModule->getX(), 335);
+    saveScreenshot (render (content), "last-user-started");
+
+    // Options > Launch Standalone Synth leaves Home without a question.
+    ASSERT_TRUE (window->getCommandManager().invokeDirectly (CommandIDs::launchStandaloneSynth, false));
+    ASSERT_TRUE (pumpUntil ([&] { return content.moduleType == standaloneModule && ! moduleLoading; }));
+    EXPECT_NE (dynamic_cast<StandaloneComponent*> (content.currentModule.get()), nullptr);
+    EXPECT_TRUE (boxes.isEmpty()) << boxTitles().joinIntoString (", ");
 
     // Leaving the synth asks first; then the open dialog.
     fileAnswers = { ben };

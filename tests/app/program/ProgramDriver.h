@@ -174,13 +174,25 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
     return { value ("Absolute upper-left X"), value ("Absolute upper-left Y"), value ("Width"), value ("Height") };
 }
 
+/** The File menu, opened with a click on "File"; its window, or empty when none came. */
+inline juce::String openFileMenu (Process& process, const juce::String& window)
+{
+    // A program that is still busy (a slow machine, a sanitizer build) can
+    // miss the first click: it is clicked again until the menu opens.
+    juce::String menu;
+    for (int tries = 0; tries < 4 && menu.isEmpty(); ++tries)
+    {
+        run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
+        menu = waitForWindow (process, "menu", 1500);
+    }
+    return menu;
+}
+
 /** File > Quit, as a user picks it: a click on "File", then one on the
     menu's last item. */
 inline bool chooseFileQuit (Process& process, const juce::String& window)
 {
-    run ("xdotool windowraise " + window + " mousemove --window " + window + " 24 12 click 1");
-
-    const auto menu = waitForWindow (process, "menu", 5000);
+    const auto menu = openFileMenu (process, window);
     if (menu.isEmpty())
         return false;
 
@@ -194,18 +206,63 @@ inline bool chooseFileQuit (Process& process, const juce::String& window)
     return true;
 }
 
+/** A menu's item, as a user picks it from the keyboard once the menu bar is
+    open: a click on "File", Right to the menu at that index of the bar
+    ("File", "Options", "Help "), then Down to the item at that index
+    (separators are passed over) and Return. False when no menu came or it
+    did not close. */
+inline bool chooseMenuItem (Process& process, const juce::String& window, int menuIndex, int itemIndex)
+{
+    if (openFileMenu (process, window).isEmpty())
+        return false;
+
+    // Each menu opens on its own timer: let it settle before the next key.
+    juce::Thread::sleep (300);
+    run ("xdotool windowfocus --sync " + window);
+    for (int i = 0; i < menuIndex; ++i)
+    {
+        run ("xdotool key Right");
+        juce::Thread::sleep (300);
+    }
+    for (int i = 0; i <= itemIndex; ++i)
+        run ("xdotool key Down");
+    juce::Thread::sleep (200);
+    run ("xdotool key Return");
+
+    for (int waited = 0; waited < 5000; waited += 100)
+    {
+        if (waitForWindow (process, "menu", 100).isEmpty())
+            return true;
+
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+/** Options > Launch Standalone Synth, the Options menu's second item. */
+inline bool launchStandaloneSynth (Process& process, const juce::String& window)
+{
+    return chooseMenuItem (process, window, 1, 1);
+}
+
 /** Waits for the process's visible window of that name (a message box has
     none), gives it the keyboard focus and sends it xdotool's key commands in
     turn (such as "key Escape", or "type 'Anna'" then "key Return"), then
     waits until it has gone. False when no such window came or it did not close. */
 inline bool answerWithKeys (Process& process, const juce::String& name, const juce::StringArray& keys, int milliseconds)
 {
-    const auto window = waitForWindow (process, name, milliseconds);
+    if (waitForWindow (process, name, milliseconds).isEmpty())
+        return false;
+
+    // Let the dialog settle into its modal loop before the keys. The window
+    // is looked up again after the pause: a busy program can show a passing
+    // window of the same name (an unnamed one, as a box has) before the
+    // dialog's own.
+    juce::Thread::sleep (300);
+    const auto window = waitForWindow (process, name, 5000);
     if (window.isEmpty())
         return false;
 
-    // Let the dialog settle into its modal loop before the keys.
-    juce::Thread::sleep (300);
     run ("xdotool windowfocus --sync " + window);
     for (const auto& command : keys)
         run ("xdotool " + command);

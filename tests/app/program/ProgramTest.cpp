@@ -37,17 +37,15 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStart
     EXPECT_TRUE (recorded()) << settings.loadFileAsString();
 
     // Then the devices; without an output the introduction is refused with
-    // the message and the device settings once more, and so is the synth,
-    // whose refusal goes Home, which offers the details video first.
+    // the message and the device settings once more. The start ends on Home,
+    // which needs no output.
     ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 15000)) << program->errorText();
-    for (const auto* refused : { "the introduction", "the details video", "the synth" })
-    {
-        ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << refused << ": the no-output box";
-        ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000)) << refused;
-    }
+    ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << "the introduction: the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000)) << "the introduction";
     const auto window = waitForWindow (*program, "Tonequill", 15000);
     ASSERT_TRUE (window.isNotEmpty()) << program->errorText();
     EXPECT_FALSE (program->errorText().contains ("content missing")) << program->errorText();
+    EXPECT_TRUE (waitForWindow (*program, "", 1500).isEmpty()) << "nothing more asks at the start";
 
     // The content, 665 x 650 with the sidebar hidden, under the menu bar.
     const auto bounds = geometryOf (window);
@@ -57,6 +55,12 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStart
     const auto screenshots = juce::File::getCurrentWorkingDirectory().getChildFile ("screenshots");
     screenshots.createDirectory();
     run ("import -window " + window + " '" + screenshots.getChildFile ("ProgramStarted.png").getFullPathName() + "'");
+
+    // Options > Launch Standalone Synth: without an output the synth is
+    // refused with the message and the device settings once more.
+    ASSERT_TRUE (launchStandaloneSynth (*program, window));
+    ASSERT_TRUE (dismissWithEscape (*program, "", 5000)) << "the synth: the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*program, "MIDI and Audio Preferences", 5000)) << "the synth";
 
     // A second start for the same user is refused and leaves the first alone.
     auto second = start (TONEQUILL_PROGRAM, machine);
@@ -73,12 +77,12 @@ TEST_F (ProgramTest, StartedAsScriptsRunStartsItTheFirstUserIsMadeAndALaterStart
     const auto told = waitForWindow (*beside, "", 15000);
     ASSERT_TRUE (told.isNotEmpty()) << beside->errorText();
     EXPECT_EQ (geometryOf (told).getHeight(), 216) << "a message box, not the new-user dialog";
-    EXPECT_TRUE (waitForWindow (*beside, "Tonequill", 100).isNotEmpty()) << "the user's window is up";
 
-    // Without an output it is told so for the synth; Anna has seen the
-    // details video's offer already.
-    ASSERT_TRUE (dismissWithEscape (*beside, "", 5000)) << "the synth: the no-output box";
-    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000)) << "the synth";
+    // Anna has seen the introduction: her Home offers the details video,
+    // which without an output is told so before the window first appears.
+    EXPECT_TRUE (waitForWindow (*beside, "Tonequill", 100).isEmpty()) << "the window waits for the box";
+    ASSERT_TRUE (dismissWithEscape (*beside, "", 5000)) << "the details video: the no-output box";
+    ASSERT_TRUE (dismissWithEscape (*beside, "MIDI and Audio Preferences", 5000)) << "the details video";
     const auto besideWindow = waitForWindow (*beside, "Tonequill", 15000);
     ASSERT_TRUE (besideWindow.isNotEmpty()) << beside->errorText();
 

@@ -141,6 +141,62 @@ TEST (SynthAudioSource, TheRestartRequestSilencesHeldNotes)
     EXPECT_LT (test::rms (engine.block (512)), 1.0e-5);
 }
 
+TEST (SynthAudioSource, AnExampleWhoseNotesNeverEndFallsSilentWhenItEnds)
+{
+    // A file's chord of note-ons without a single note-off, played once.
+    Engine engine;
+    juce::MidiMessageSequence sequence;
+    for (int i = 0; i < 3; ++i)
+        sequence.addEvent (juce::MidiMessage::noteOn (1, 48 + 7 * i, 1.0f), 0.1 * i);
+    engine.source->getPlayback().setSequence (sequence);
+    engine.source->togglePlayback (false, false);
+
+    for (int block = 0; block < 40 && engine.source->playing.load(); ++block)
+        engine.block (512);
+    ASSERT_FALSE (engine.source->playing.load());
+
+    engine.block (4096);   // the release
+    EXPECT_LT (test::rms (engine.block (512)), 1.0e-5);
+    EXPECT_EQ (engine.source->getSynth()->getHeldNotes().current, 0);
+    for (int v = 0; v < MySynth::kMaxVoices; ++v)
+        EXPECT_FALSE (engine.source->getSynth()->getSynthVoice (v).isSounding()) << "voice " << v;
+}
+
+TEST (SynthAudioSource, ThousandsOfEventsOnOneTickPlayLoopedWithoutAllocating)
+{
+    // 3,000 note-ons on one tick (and the note-offs that pairing adds), far
+    // more than a block's usual room; at 8 kHz and 400 bpm a block of 8,192
+    // samples holds more than one pass of the loop.
+    struct Case { double rate; int blockSize; double tempo; };
+    for (const auto& c : { Case { 44100.0, 512, 120.0 }, Case { 8000.0, 8192, 400.0 } })
+    {
+        SCOPED_TRACE (c.rate);
+        Engine engine;
+        engine.source->prepareToPlay (c.blockSize, c.rate);
+        juce::MidiMessageSequence sequence;
+        for (int i = 0; i < 3000; ++i)
+            sequence.addEvent (juce::MidiMessage::noteOn (1 + i % 16, i % 128, 0.5f), 0.0);
+        engine.source->getPlayback().setTempo (c.tempo);
+        engine.source->getPlayback().setSequence (sequence);
+        engine.source->loop = true;
+        engine.source->togglePlayback (false, false);
+
+        juce::AudioBuffer<float> buffer (2, c.blockSize);
+        float loudest = 0.0f;
+        const auto blocks = 2 * engine.source->getPlayback().getLoopLength() / c.blockSize + 2;
+
+        test::ScopedAllocationCount allocations;
+        for (int i = 0; i < blocks; ++i)
+        {
+            engine.source->getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
+            loudest = std::max (loudest, buffer.getMagnitude (0, 0, c.blockSize));
+        }
+
+        EXPECT_EQ (allocations.getCount(), 0u);
+        EXPECT_GT (loudest, 0.01f);
+    }
+}
+
 using EngineFolders = test::TemporaryDataFolders;
 
 TEST_F (EngineFolders, AnEngineAt48kHzBuildsWithoutItsWoodblock)
@@ -207,6 +263,8 @@ TEST (SynthAudioSource, AFullBlockAllocatesNothingOnceWarm)
     engine.source->togglePlayback (false, false);
 
     juce::AudioBuffer<float> buffer (2, 512);
+    engine.keyboard.noteOn (1, 60, 0.5f);   // the keyboard's own queue grows once, on the message thread
+    engine.keyboard.noteOff (1, 60, 0.0f);
     for (int i = 0; i < 50; ++i)
         engine.source->getNextAudioBlock (juce::AudioSourceChannelInfo (buffer));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "PlaybackTestSupport.h"
+#include "engine/playback/ExampleSequence.h"
 
 using namespace tonequill;
 using namespace tonequill::test;
@@ -292,4 +293,162 @@ TEST_F (MidiPlaybackTest, EmptySequenceNeverReadsPastItsEnd)
         EXPECT_TRUE (looped.messages.empty());
         EXPECT_EQ (looped.onsets().size(), 9u);  // 0, 22050, ... 176400
     }
+}
+
+TEST_F (MidiPlaybackTest, PastTwoToTheThirtyOneSamplesTheLoopAndTheClicksKeepInStep)
+{
+    // A sequence of 98,000 beats (13.6 hours) loops after its own length,
+    // past 2^31 samples; without a sequence the metronome alone runs as long.
+    constexpr double kSeconds = 49000.0;
+    constexpr SampleCount kLength = 2160900000;   // 49,000 s at 44.1 kHz
+    static_assert (kLength > (SampleCount (1) << 31));
+    constexpr int kBlock = 65536;
+    constexpr SampleCount kBeat = 22050;
+
+    for (const bool withSequence : { true, false })
+    {
+        SCOPED_TRACE (withSequence ? "a long sequence" : "the metronome alone");
+        playback = std::make_unique<MidiPlayback> (callbacks);
+        playback->prepare (kRate, kBlock);
+        playback->setSequence (withSequence ? makeSequence ({ { 0.0, on (60) }, { kSeconds, off (60) } })
+                                            : juce::MidiMessageSequence());
+        playback->loop = true;
+        useImpulseClicks (kRate);
+        ASSERT_EQ (playback->getLoopLength(), withSequence ? kLength : 88200);
+        playback->togglePlayback (false, false);
+
+        // Only the clicks write into the block: each is checked where it belongs
+        // and cleared, and any click elsewhere would stay for the check at the end.
+        juce::AudioBuffer<float> device (1, kBlock);
+        device.clear();
+        juce::MidiBuffer events;
+        events.ensureSize (4096);
+        std::vector<std::pair<SampleCount, bool>> notes;
+        SampleCount nextClick = 0;
+        int misplacedClicks = 0;
+
+        for (SampleCount elapsed = 0; elapsed < kLength + 2 * kBlock; elapsed += kBlock)
+        {
+            events.clear();
+            playback->processBlock (events, kBlock);
+            playback->renderMetronome (device, 0, kBlock);
+
+            for (const auto metadata : events)
+                notes.push_back ({ elapsed + metadata.samplePosition, metadata.getMessage().isNoteOn() });
+
+            for (; nextClick < elapsed + kBlock; nextClick += kBeat)
+            {
+                auto& sample = device.getWritePointer (0)[nextClick - elapsed];
+                misplacedClicks += std::abs (sample - kMetronomeDefaultGain) < 1.0e-6f ? 0 : 1;
+                sample = 0.0f;
+            }
+        }
+
+        EXPECT_EQ (misplacedClicks, 0);
+        EXPECT_EQ (device.getMagnitude (0, 0, kBlock), 0.0f);
+        EXPECT_TRUE (playback->playing.load());
+
+        using Notes = std::vector<std::pair<SampleCount, bool>>;
+        const Notes expected = withSequence ? Notes { { 0, true }, { kLength, false }, { kLength, true } } : Notes {};
+        EXPECT_EQ (notes, expected);
+    }
+}
+
+namespace
+{
+    // A type-1 file as a sequencer writes it: the tempo map in track 0, the
+    // notes in the tracks after it. Written and read back, so that the
+    // playback gets what the file reader makes of it.
+    juce::MidiFile readBack (const juce::MidiFile& written)
+    {
+        juce::MemoryOutputStream out;
+        EXPECT_TRUE (written.writeTo (out, 1));
+        juce::MemoryInputStream in (out.getData(), out.getDataSize(), false);
+        juce::MidiFile file;
+        EXPECT_TRUE (file.readFrom (in));
+        file.convertTimestampTicksToSeconds();
+        return file;
+    }
+
+    constexpr int kTicksPerQuarter = 480;
+
+    juce::MidiMessageSequence notesTrack (int note, int firstQuarter, int quarters)
+    {
+        juce::MidiMessageSequence track;
+        for (int q = firstQuarter; q < firstQuarter + quarters; ++q)
+        {
+            track.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), q * kTicksPerQuarter);
+            track.addEvent (juce::MidiMessage::noteOff (1, note), q * kTicksPerQuarter + kTicksPerQuarter / 2);
+        }
+        return track;
+    }
+
+    std::vector<std::pair<int, int>> playedNotes (MidiPlayback& playback, int numSamples)
+    {
+        PlaybackRun run (playback, 512);
+        playback.togglePlayback (false, false);
+        run.run (numSamples);
+
+        std::vector<std::pair<int, int>> notes;
+        for (const auto& m : run.messages)
+            if (m.message.isNoteOn())
+                notes.push_back ({ m.sample, m.message.getNoteNumber() });
+        return notes;
+    }
+}
+
+TEST_F (MidiPlaybackTest, ATypeOneFilePlaysTheNotesOfAllItsTracks)
+{
+    juce::MidiMessageSequence tempoMap;
+    tempoMap.addEvent (juce::MidiMessage::textMetaEvent (3, "Tempo map"), 0);
+    tempoMap.addEvent (juce::MidiMessage::timeSignatureMetaEvent (4, 4), 0);
+    tempoMap.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);   // 120 bpm
+
+    juce::MidiFile written;
+    written.setTicksPerQuarterNote (kTicksPerQuarter);
+    written.addTrack (tempoMap);
+    written.addTrack (notesTrack (48, 0, 2));     // quarters 0 and 1
+    written.addTrack (notesTrack (60, 1, 2));     // 1 and 2
+    written.addTrack (notesTrack (67, 4, 2));     // 4 and 5: the last note-off at 5.5 beats
+    const auto file = readBack (written);
+
+    ASSERT_TRUE (playback->loadMidiFile (file));
+    EXPECT_DOUBLE_EQ (playback->getTempo(), 120.0);
+    EXPECT_EQ (playback->getLoopLength(), 2 * kLoop);   // 5.5 beats loop every 8
+
+    const auto q = [] (int quarter) { return quarter * kLoop / 4; };
+    using Notes = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (playedNotes (*playback, 2 * kLoop),
+               (Notes { { 0, 48 }, { q (1), 48 }, { q (1), 60 }, { q (2), 60 }, { q (4), 67 }, { q (5), 67 } }));
+}
+
+TEST_F (MidiPlaybackTest, AFileWithNotesInItsFirstTrackPlaysThatTrackAlone)
+{
+    juce::MidiMessageSequence first = notesTrack (60, 0, 3);
+    first.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+    first.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 0);   // a note the track never ends
+
+    juce::MidiFile written;
+    written.setTicksPerQuarterNote (kTicksPerQuarter);
+    written.addTrack (first);
+    written.addTrack (notesTrack (72, 0, 8));
+    const auto file = readBack (written);
+
+    const auto example = makeExampleSequence (file);
+    juce::MidiMessageSequence before (*file.getTrack (0));
+    before.updateMatchedPairs();
+    ASSERT_EQ (example.getNumEvents(), before.getNumEvents());
+
+    for (int i = 0; i < example.getNumEvents(); ++i)
+    {
+        const auto& a = example.getEventPointer (i)->message;
+        const auto& b = before.getEventPointer (i)->message;
+        EXPECT_EQ (a.getTimeStamp(), b.getTimeStamp()) << i;
+        EXPECT_EQ (a.getDescription(), b.getDescription()) << i;
+        EXPECT_EQ (example.getIndexOfMatchingKeyUp (i), before.getIndexOfMatchingKeyUp (i)) << i;
+    }
+
+    ASSERT_TRUE (playback->loadMidiFile (file));
+    EXPECT_EQ (playback->getLoopLength(), kLoop);
+    EXPECT_EQ (makeExampleSequence (juce::MidiFile()).getNumEvents(), 0);
 }

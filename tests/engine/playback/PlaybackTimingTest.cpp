@@ -7,7 +7,7 @@ using namespace tonequill;
 
 TEST (PlaybackTiming, LoopLengthsRoundUpToWholeBars)
 {
-    struct Case { const char* what; double lastEventSeconds, tempo, sampleRate; int loopLength, samplesPerBeat; };
+    struct Case { const char* what; double lastEventSeconds, tempo, sampleRate; SampleCount loopLength, samplesPerBeat; };
     const Case cases[] = {
         { "empty sequence: 4 beats",              0.0,   120.0, 44100.0,  88200, 22050 },
         { "exactly 4 beats stays 4",              2.0,   120.0, 44100.0,  88200, 22050 },
@@ -17,6 +17,7 @@ TEST (PlaybackTiming, LoopLengthsRoundUpToWholeBars)
         { "33 beats: its own length",             16.5,  120.0, 44100.0, 727650, 22050 },
         { "4.5 beats at 150 bpm and 48 kHz",      1.8,   150.0, 48000.0, 153600, 19200 },
         { "4 beats at 130 bpm: truncated",        0.5,   130.0, 48000.0,  88615, 22153 },
+        { "98,000 beats: past 2^31 samples",      49000.0, 120.0, 44100.0, 2160900000, 22050 },
     };
 
     for (const auto& c : cases)

@@ -39,8 +39,8 @@ TEST (RealTimeRendering, ABusyPatchRendersWithoutAllocatingAndStaysFinite)
     rig.owner.controllerValuesShown.reserve (1000);   // the recording owner must not count
     rig.owner.controllers.reserve (1000);
 
-    test::ScopedAllocationCount allocations;
     juce::AudioBuffer<float> buffer (2, 512);
+    test::ScopedAllocationCount allocations;
     float loudest = 0.0f;
 
     for (int block = 0; block < 200; ++block)
@@ -74,4 +74,44 @@ TEST (RealTimeRendering, ABusyPatchRendersWithoutAllocatingAndStaysFinite)
     EXPECT_EQ (allocations.getCount(), 0u);
     EXPECT_GT (loudest, 0.01f);
     EXPECT_LT (loudest, 20.0f);
+}
+
+TEST (RealTimeRendering, TheAllocationCounterSeesEveryWayToTheHeap)
+{
+    // Kept in a volatile, so that the compiler keeps every call.
+    struct Case { const char* what; void* (*allocate)(); void (*release) (void*); };
+    const Case cases[] = {
+        { "malloc",         [] { return std::malloc (64); },                  std::free },
+        { "calloc",         [] { return std::calloc (8, 8); },                std::free },
+        { "realloc",        [] { return std::realloc (nullptr, 64); },        std::free },
+        { "aligned_alloc",  [] { return std::aligned_alloc (64, 128); },      std::free },
+        { "posix_memalign", [] { void* p = nullptr; return posix_memalign (&p, 64, 128) == 0 ? p : nullptr; }, std::free },
+        { "operator new",   [] { return ::operator new (64); },               [] (void* p) { ::operator delete (p); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        void* volatile kept = nullptr;
+        {
+            test::ScopedAllocationCount allocations;
+            kept = c.allocate();
+            EXPECT_EQ (allocations.getCount(), 1u) << c.what;
+        }
+
+        test::ScopedAllocationCount frees;
+        c.release (kept);
+        EXPECT_EQ (frees.getCount(), 1u) << c.what;
+    }
+
+    // JUCE's containers grow with realloc; a buffer given room beforehand does not.
+    juce::MidiBuffer events, roomy;
+    roomy.ensureSize (64 * 9);
+    test::ScopedAllocationCount allocations;
+    for (int i = 0; i < 64; ++i)
+        roomy.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), i);
+    EXPECT_EQ (allocations.getCount(), 0u);
+
+    for (int i = 0; i < 64; ++i)
+        events.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), i);
+    EXPECT_GT (allocations.getCount(), 0u);
 }

@@ -1,12 +1,15 @@
 // The quiz's result panel: the result of each star count (the comment, the
-// buttons and their places, the lesson finished and the next one unlocked
-// whatever the stars, the score stored only when it beats the stored one),
-// the end of a quiz on its panel with the screen's keys silent below it,
-// TRY AGAIN from the first question, and NEXT LESSON and EXIT moving on.
+// buttons and their places, the share row, the lesson finished and the next
+// one unlocked whatever the stars, the score stored only when it beats the
+// stored one, the table of contents rebuilt after a star), the end of a quiz
+// on its panel with the screen's keys silent below it, the share page of a
+// passed quiz, TRY AGAIN from the first question, and NEXT LESSON and EXIT
+// moving on.
 // Renders go to screenshots/ in the test's working folder.
 
 #include "QuizTestSupport.h"
 #include "../../ui/UiTestHelpers.h"
+#include "ui/dialogs/WebBrowser.h"
 #include "ui/screens/Module.h"
 
 namespace tonequill::test
@@ -116,6 +119,7 @@ TEST_F (QuizFinishTest, EveryResultLetsTheUserGoOnAndOnlyABetterScoreIsStored)
         shell.profile.userFile.deleteFile();
         currentLessonXml->removeAttribute ("finished");
         lesson (1)->removeAttribute ("ul");
+        lessonShell.sidebarRefreshes = 0;
 
         if (row.storedBefore != nullptr)
             currentLessonXml->setAttribute ("score", row.storedBefore);
@@ -144,6 +148,13 @@ TEST_F (QuizFinishTest, EveryResultLetsTheUserGoOnAndOnlyABetterScoreIsStored)
 
         EXPECT_TRUE (panel().exitButton->isVisible());
         EXPECT_EQ (panel().exitButton->getBounds(), juce::Rectangle<int> (457, 285, 85, 44));
+
+        // The share row and the rebuilt table of contents come with a star.
+        const bool starred = row.stars > 0;
+        EXPECT_EQ (panel().shareLabel->isVisible(), starred);
+        EXPECT_EQ (panel().facebookButton->isVisible(), starred);
+        EXPECT_EQ (panel().twitterButton->isVisible(), starred);
+        EXPECT_EQ (lessonShell.sidebarRefreshes, starred ? 1 : 0);
     }
 
     const std::pair<const juce::Image*, juce::Point<int>> pictures[] {
@@ -204,6 +215,24 @@ TEST_F (QuizFinishTest, NoStarsShowTheTextThatLetsTheUserMoveOn)
     saveScreenshot (renderScreen(), "QuizResultNoStars");
 }
 
+TEST_F (QuizFinishTest, TheShareButtonsOpenTheSharePageWithTheQuizStars)
+{
+    lessonShell.sharePage = juce::URL ("https://share.example/scripts/share/share.php");
+    const ScopedBrowserRecorder browser;
+    finishStandardQuiz();
+
+    panel().twitterButton->triggerClick();
+    pump (40);
+
+    ASSERT_EQ (browser.opened.size(), 1);
+    const auto& address = browser.opened.getFirst();
+    EXPECT_TRUE (address.toString (false).startsWith ("https://share.example/scripts/share/share.php"));
+    EXPECT_EQ (address.getParameterValues()[0], "twitter");
+    EXPECT_EQ (address.getParameterValues()[1], "3");
+    EXPECT_EQ (address.getParameterValues()[2], "Bright or Dark?");
+    EXPECT_TRUE (panel().isVisible()) << "sharing leaves the panel up";
+}
+
 TEST_F (QuizFinishTest, TryAgainAsksTheQuestionsAgainFromTheFirst)
 {
     finishStandardQuiz();
@@ -230,9 +259,9 @@ TEST_F (QuizFinishTest, TryAgainAsksTheQuestionsAgainFromTheFirst)
 
 TEST_F (QuizFinishTest, NextLessonAndExitMoveOnToTheNextLesson)
 {
-    const struct { const char* name; bool exit; int module; } rows[] {
-        { "NEXT LESSON opens it in its own screen", false, taskModule },
-        { "EXIT goes Home",                         true,  homeModule },
+    const struct { const char* name; bool exit; int lessonsStarted; juce::Array<int> switches; } rows[] {
+        { "NEXT LESSON starts it",  false, 1, {} },
+        { "EXIT goes Home",         true,  0, { homeModule } },
     };
 
     for (const auto& row : rows)
@@ -240,13 +269,15 @@ TEST_F (QuizFinishTest, NextLessonAndExitMoveOnToTheNextLesson)
         SCOPED_TRACE (row.name);
         shell.profile.setCurrentLesson ("Level", "Bright or Dark?");
         shell.switches.clear();
+        lessonShell.lessonsStarted = 0;
         finishStandardQuiz();
 
         (row.exit ? panel().exitButton : panel().nextLessonButton)->triggerClick();
         pump (40);
 
         EXPECT_EQ (currentLesson(), "Watch This");
-        EXPECT_EQ (shell.switches, juce::Array<int> ({ row.module }));
+        EXPECT_EQ (lessonShell.lessonsStarted, row.lessonsStarted);
+        EXPECT_EQ (shell.switches, row.switches);
         quiz.reset();
     }
 }

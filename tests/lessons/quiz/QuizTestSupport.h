@@ -2,7 +2,8 @@
 
 // The Quiz screen in tests: the Challenge screen's recording shell (a device
 // manager and a mixer of its own, the status and guide lines, the leave
-// question and the aborts recorded), a user whose current lesson is the quiz
+// question and the aborts recorded) inside the lessons' shell (the lessons
+// started and the table of contents' refreshes counted), a user whose current lesson is the quiz
 // "Level/Lesson/" of the core pack, the quiz document, presets and MIDI
 // files the test writes there, the program's own response sounds, message
 // boxes answered and recorded and the usage events recorded. The engine is
@@ -18,6 +19,7 @@
 // Each preset has a cutoff of its own, which tells the test which one is on.
 
 #include "../../challenge/screen/ChallengeTestSupport.h"
+#include "../screens/RecordingLessonShell.h"
 #include "app/settings/UsageEvents.h"
 #include "lessons/QuizComponent.h"
 
@@ -45,6 +47,7 @@ const std::pair<const char*, double> kStandardMidi[] {
 class QuizTest : public ChallengeTest
 {
 public:
+    RecordingLessonShell lessonShell { shell };
     std::unique_ptr<QuizComponent> quiz;
     std::unique_ptr<ScopedUsageEventRecorder> events;
 
@@ -103,7 +106,7 @@ public:
     /** Builds the screen and waits for its start-up; true once it is ready. */
     bool makeQuiz()
     {
-        quiz = std::make_unique<QuizComponent> (shell);
+        quiz = std::make_unique<QuizComponent> (lessonShell);
 
         for (int tries = 0; tries < 250 && ! quiz->ready && shell.aborts.isEmpty(); ++tries)
             pump (20);
