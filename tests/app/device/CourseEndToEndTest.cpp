@@ -3,8 +3,8 @@
 // step installs the course into empty data folders, as scripts/run does; the
 // program opens its main window and makes the first user, with the new-user
 // dialog (help videos turned off), the save dialog and the device dialog
-// answered as they come; the synth it opens is closed, and Home's START
-// LESSON leads into the course. Each lesson is then played as its kind asks,
+// answered as they come; the start ends on Home, whose START LESSON leads
+// into the course. Each lesson is then played as its kind asks,
 // with the mouse on the screen's own buttons:
 //   - a task's film plays, its frames change on the screen and its sound is
 //     heard at the mixer's output; the task is left by LAUNCH, or by its close
@@ -34,7 +34,6 @@
 #include "lessons/QuizDocument.h"
 #include "lessons/TaskComponent.h"
 #include "lessons/help/HelpVideoWindow.h"
-#include "synthpanel/StandaloneComponent.h"
 #include "users/ContentPaths.h"
 
 namespace tonequill::test
@@ -393,7 +392,7 @@ protected:
         wants help videos to start by themselves or not. */
     void takeTheCourse (bool helpVideos)
     {
-        // The first run: the new user, the file, the devices; then the synth.
+        // The first run: the new user, the file, the devices; then Home.
         // The script answers the start's dialogs, and goes before the
         // help-video window, modal too, can come.
         const auto userFile = ScopedHomeFolder::documents().getChildFile ("Tonequill/Robin.tql");
@@ -405,7 +404,7 @@ protected:
         startProgram();
         ASSERT_TRUE (waitUntil ([&] { return script->isDone(); }, kScreenWaitMs)) << script->remaining();
         script.reset();
-        ASSERT_TRUE (waitOn ([this] { return window->isVisible() && content->moduleType == standaloneModule; },
+        ASSERT_TRUE (waitOn ([this] { return window->isVisible() && content->moduleType == homeModule; },
                              kScreenWaitMs));
         ASSERT_TRUE (screenShown());
 
@@ -413,14 +412,6 @@ protected:
         EXPECT_EQ (content->deviceManager.getCurrentAudioDeviceType(), "JACK") << "the machine's one output";
         ASSERT_NE (content->deviceManager.getCurrentAudioDevice(), nullptr);
         listenAtTheOutput();
-        screenshot ("Synth");
-
-        // Closing the synth asks first, then shows Home.
-        auto* synth = dynamic_cast<StandaloneComponent*> (content->currentModule.get());
-        ASSERT_NE (synth, nullptr);
-        click (synth->xButton);
-        ASSERT_TRUE (waitOn ([this] { return content->moduleType == homeModule; }, kStepWaitMs));
-        ASSERT_TRUE (screenShown());
         EXPECT_EQ (status(), "Hey Robin");
         screenshot ("HomeAtTheStart");
 
@@ -447,7 +438,7 @@ protected:
         ASSERT_NE (savedSection, nullptr);
         expectCourseFinished (*savedSection, "in the user file");
 
-        EXPECT_EQ (boxTitles(), juce::StringArray ({ "Are you sure you want to close the synth?" }));
+        EXPECT_TRUE (boxTitles().isEmpty()) << boxTitles().joinIntoString (", ");
     }
 };
 
@@ -466,7 +457,7 @@ TEST_F (CourseEndToEndTest, WithHelpVideosOnEachComesOnceAtItsOccasionAndExitGoe
     if (HasFatalFailure())
         return;
 
-    EXPECT_EQ (helpVideosSeen, juce::StringArray ({ "Intro", "Standalone", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details" }))
+    EXPECT_EQ (helpVideosSeen, juce::StringArray ({ "Intro", "Demo", "Chal1", "Chal2", "Finish", "Quiz", "Details" }))
         << helpVideosSeen.joinIntoString (", ");
 }
 
